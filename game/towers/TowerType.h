@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "game/common/EnumNames.h"
+
+namespace duskmere {
+
+// Tower kinds; the value indexes the tower table, the pools, the per-kind counters, the
+// store's availability array and the profile's unlock flags.
+enum class eTowerType : std::int32_t {
+    INVALID = -1,
+    Base = 0,
+    Power,
+    Bubble,
+    Ice,
+    Wave,
+    Oil,
+    Missile,
+    Laser,
+    Zapper,
+    COUNT
+};
+
+inline constexpr int kTowerTypeCount = static_cast<int>(eTowerType::COUNT);
+
+inline constexpr std::array<std::string_view, kTowerTypeCount> kTowerTypeNames = {
+    "Base", "Power", "Bubble", "Ice", "Wave", "Oil", "Missile", "Laser", "Zapper"};
+
+constexpr std::string_view ToString(eTowerType e) { return EnumName(kTowerTypeNames, e); }
+constexpr std::optional<eTowerType> TowerTypeFromName(std::string_view s) {
+    return EnumFromName<eTowerType>(kTowerTypeNames, s);
+}
+
+}  // namespace duskmere
