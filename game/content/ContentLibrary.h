@@ -1,0 +1,61 @@
+#pragma once
+// Every content table of the game, loaded and validated together. The kind tables hold
+// exactly one record per kind in enum order; the levels are in play order.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/content/BoardData.h"
+#include "game/content/ContentError.h"
+#include "game/enemies/EnemyData.h"
+#include "game/match/LevelData.h"
+#include "game/towers/PowerUpData.h"
+#include "game/towers/TowerData.h"
+
+namespace duskmere {
+
+class ContentLibrary {
+public:
+    // Indexed by eEnemyType / eTowerType / ePowerUpType value.
+    const std::vector<EnemyData>& Enemies() const { return m_akEnemies; }
+    const std::vector<TowerData>& Towers() const { return m_akTowers; }
+    const std::vector<PowerUpData>& PowerUps() const { return m_akPowerUps; }
+    // Position = level number.
+    const std::vector<LevelData>& Levels() const { return m_akLevels; }
+    // In file name order.
+    const std::vector<BoardData>& Boards() const { return m_akBoards; }
+
+    // The board a level names as its BackgroundLevelName, or null.
+    const BoardData* FindBoard(std::string_view sName) const;
+
+private:
+    friend class ContentLoader;
+    std::vector<EnemyData> m_akEnemies;
+    std::vector<TowerData> m_akTowers;
+    std::vector<PowerUpData> m_akPowerUps;
+    std::vector<LevelData> m_akLevels;
+    std::vector<BoardData> m_akBoards;
+};
+
+// What loading a content directory gave: the tables when everything was valid, else none,
+// and every problem found.
+class ContentLoadResult {
+public:
+    bool Ok() const { return m_kLibrary != nullptr && m_akErrors.empty(); }
+    // Null unless Ok().
+    const std::shared_ptr<const ContentLibrary>& Library() const { return m_kLibrary; }
+    const std::vector<ContentError>& Errors() const { return m_akErrors; }
+
+    // What `content check` prints: "content ok: 23 enemies, 9 towers, 6 power-ups,
+    // 4 levels, 4 boards", or the error count followed by one error per line.
+    std::string Summary() const;
+
+private:
+    friend class ContentLoader;
+    std::shared_ptr<const ContentLibrary> m_kLibrary;
+    std::vector<ContentError> m_akErrors;
+};
+
+}  // namespace duskmere

@@ -1,0 +1,612 @@
+#include "game/content/ContentReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+
+#include <fmt/format.h>
+
+namespace duskmere {
+
+using nlohmann::json;
+
+namespace {
+
+// Tower kinds whose template carries a projectile that flies at the record's speed.
+bool HasProjectile(eTowerType e) {
+    switch (e) {
+        case eTowerType::Base:
+        case eTowerType::Power:
+        case eTowerType::Bubble:
+        case eTowerType::Ice:
+        case eTowerType::Oil:
+        case eTowerType::Missile: return true;
+        default: return false;
+    }
+}
+
+bool IsLeader(eEnemyType e) {
+    return e == eEnemyType::LeaderIncreaseSpeed || e == eEnemyType::LeaderIncreaseResistance;
+}
+
+template <class E, std::size_t N>
+bool ReadKindValue(ContentReader& r, const json& v, const std::string& sPath, E& out,
+                   const std::array<std::string_view, N>& names, std::string_view sLabel) {
+    if (!v.is_string()) {
+        r.Error(sPath, fmt::format("expected a {} kind name, got {}", sLabel, ContentReader::TypeName(v)));
+        return false;
+    }
+    const auto& s = v.get_ref<const std::string&>();
+    auto kind = EnumFromName<E>(names, s);
+    if (!kind) {
+        r.Error(sPath, fmt::format("unknown {} kind \"{}\"", sLabel, s));
+        return false;
+    }
+    out = *kind;
+    return true;
+}
+
+}  // namespace
+
+// Field access on one JSON object: reports a non-object, unknown keys, missing required
+// fields and wrong types, all against the object's path.
+class ContentReader::Object {
+public:
+    Object(ContentReader& r, const json& j, std::string sPath, std::initializer_list<std::string_view> known)
+        : m_r(r), m_j(j), m_sPath(std::move(sPath)) {
+        if (!j.is_object()) {
+            m_r.Error(m_sPath, "expected an object, got " + TypeName(j));
+            m_bOk = false;
+            return;
+        }
+        for (const auto& [key, value] : j.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                m_r.Error(Join(m_sPath, key), "unknown field");
+    }
+
+    bool Ok() const { return m_bOk; }
+    std::string Path(std::string_view sKey) const { return Join(m_sPath, sKey); }
+
+    // The value, or null when absent (a null value counts as absent).
+    const json* Get(std::string_view sKey, bool bRequired) const {
+        if (!m_bOk) return nullptr;
+        auto it = m_j.find(sKey);
+        if (it == m_j.end() || it->is_null()) {
+            if (bRequired) m_r.Error(Path(sKey), "missing field");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Float(std::string_view sKey, float& out, bool bRequired) {
+        const json* v = Get(sKey, bRequired);
+        return v && m_r.ReadFloat(*v, Path(sKey), out);
+    }
+    bool Int(std::string_view sKey, int& out, bool bRequired) {
+        const json* v = Get(sKey, bRequired);
+        return v && m_r.ReadInt(*v, Path(sKey), out);
+    }
+    bool String(std::string_view sKey, std::string& out, bool bRequired) {
+        const json* v = Get(sKey, bRequired);
+        return v && m_r.ReadString(*v, Path(sKey), out);
+    }
+    // A string that must not be empty (keys, sprite paths, names).
+    bool Text(std::string_view sKey, std::string& out, bool bRequired) {
+        if (!String(sKey, out, bRequired)) return false;
+        if (out.empty()) {
+            m_r.Error(Path(sKey), "must not be empty");
+            return false;
+        }
+        return true;
+    }
+    const json* Array(std::string_view sKey, bool bRequired) {
+        const json* v = Get(sKey, bRequired);
+        if (v && !v->is_array()) {
+            m_r.Error(Path(sKey), "expected an array, got " + TypeName(*v));
+            return nullptr;
+        }
+        return v;
+    }
+
+    // Range checks on a value that was read; silent when the read itself failed.
+    void AtLeast(bool bRead, std::string_view sKey, float value, float min) {
+        if (bRead && value < min) m_r.Error(Path(sKey), fmt::format("must be at least {}, got {}", min, value));
+    }
+    void Positive(bool bRead, std::string_view sKey, float value) {
+        if (bRead && !(value > 0)) m_r.Error(Path(sKey), fmt::format("must be greater than 0, got {}", value));
+    }
+    void NotNegative(bool bRead, std::string_view sKey, float value) {
+        if (bRead && value < 0) m_r.Error(Path(sKey), fmt::format("must not be negative, got {}", value));
+    }
+
+private:
+    ContentReader& m_r;
+    const json& m_j;
+    std::string m_sPath;
+    bool m_bOk = true;
+};
+
+ContentReader::ContentReader(std::string sFile, std::vector<ContentError>& errors)
+    : m_sFile(std::move(sFile)), m_errors(errors), m_startErrors(errors.size()) {}
+
+void ContentReader::Error(std::string sField, std::string sProblem) {
+    m_errors.push_back({m_sFile, std::move(sField), std::move(sProblem)});
+}
+
+std::string ContentReader::TypeName(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+std::string ContentReader::Join(const std::string& sPath, std::string_view sKey) {
+    return sPath.empty() ? std::string(sKey) : sPath + "." + std::string(sKey);
+}
+
+std::string ContentReader::Index(const std::string& sPath, std::size_t i) {
+    return fmt::format("{}[{}]", sPath, i);
+}
+
+bool ContentReader::ReadFloat(const json& v, const std::string& sPath, float& out) {
+    if (!v.is_number()) {
+        Error(sPath, "expected a number, got " + TypeName(v));
+        return false;
+    }
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        Error(sPath, "number out of range");
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ContentReader::ReadInt(const json& v, const std::string& sPath, int& out) {
+    if (!v.is_number_integer()) {
+        Error(sPath, "expected an integer, got " + TypeName(v));
+        return false;
+    }
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : (v.get<std::int64_t>() > std::numeric_limits<int>::max() ||
+                                  v.get<std::int64_t>() < std::numeric_limits<int>::min())) {
+        Error(sPath, "integer out of range");
+        return false;
+    }
+    out = v.get<int>();
+    return true;
+}
+
+bool ContentReader::ReadString(const json& v, const std::string& sPath, std::string& out) {
+    if (!v.is_string()) {
+        Error(sPath, "expected a string, got " + TypeName(v));
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+bool ContentReader::ReadPoint(const json& v, const std::string& sPath, engine::Vector2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        Error(sPath, "expected a point [x, y], got " + (v.is_array() ? fmt::format("an array of {}", v.size()) : TypeName(v)));
+        return false;
+    }
+    return ReadFloat(v[0], Index(sPath, 0), out.x) && ReadFloat(v[1], Index(sPath, 1), out.y);
+}
+
+bool ContentReader::ReadEnemyKind(const json& v, const std::string& sPath, eEnemyType& out) {
+    return ReadKindValue(*this, v, sPath, out, kEnemyTypeNames, "enemy");
+}
+bool ContentReader::ReadTowerKind(const json& v, const std::string& sPath, eTowerType& out) {
+    return ReadKindValue(*this, v, sPath, out, kTowerTypeNames, "tower");
+}
+bool ContentReader::ReadPowerUpKind(const json& v, const std::string& sPath, ePowerUpType& out) {
+    return ReadKindValue(*this, v, sPath, out, kPowerUpTypeNames, "power-up");
+}
+
+const json* ContentReader::ReadRootList(const json& j, std::string_view sKey) {
+    if (!j.is_object()) {
+        Error("", "expected an object, got " + TypeName(j));
+        return nullptr;
+    }
+    for (const auto& [key, value] : j.items())
+        if (key != sKey) Error(key, "unknown field");
+    auto it = j.find(sKey);
+    if (it == j.end()) {
+        Error(std::string(sKey), "missing field");
+        return nullptr;
+    }
+    if (!it->is_array()) {
+        Error(std::string(sKey), "expected an array, got " + TypeName(*it));
+        return nullptr;
+    }
+    return &*it;
+}
+
+std::vector<eTowerType> ContentReader::ReadTowerList(const json* v, const std::string& sPath) {
+    std::vector<eTowerType> towers;
+    if (!v) return towers;
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        eTowerType e = eTowerType::INVALID;
+        if (!ReadTowerKind((*v)[i], Index(sPath, i), e)) continue;
+        if (std::find(towers.begin(), towers.end(), e) != towers.end())
+            Error(Index(sPath, i), fmt::format("tower kind \"{}\" listed twice", ToString(e)));
+        else
+            towers.push_back(e);
+    }
+    return towers;
+}
+
+EnemyData ContentReader::ReadEnemy(const json& j, const std::string& sPath) {
+    EnemyData d;
+    Object o(*this, j, sPath,
+             {"enemyType", "localizationName", "localizationDescription", "localizationType", "life",
+              "lifeMultiplayerForWaves", "speed", "damage", "barrier", "moneyGenerated", "suggestedTowers", "eot",
+              "eotDistance", "eotDuration", "eotFrequency", "portrait"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("enemyType", true)) ReadEnemyKind(*v, o.Path("enemyType"), d.m_eEnemyType);
+    o.Text("localizationName", d.m_sName, true);
+    o.Text("localizationDescription", d.m_sDescription, true);
+    o.Text("localizationType", d.m_sType, true);
+    o.Positive(o.Float("life", d.m_fLife, true), "life", d.m_fLife);
+    o.Float("lifeMultiplayerForWaves", d.m_fLifeMultiplayerForWaves, false);
+    o.Positive(o.Float("speed", d.m_fSpeed, true), "speed", d.m_fSpeed);
+    // -1 is the wiki's "infinite" for the kinds that take every life.
+    o.AtLeast(o.Int("damage", d.m_iDamage, true), "damage", static_cast<float>(d.m_iDamage), -1);
+    o.NotNegative(o.Float("barrier", d.m_fBarrier, false), "barrier", d.m_fBarrier);
+    o.NotNegative(o.Int("moneyGenerated", d.m_iMoneyGenerated, true), "moneyGenerated",
+                  static_cast<float>(d.m_iMoneyGenerated));
+    d.m_aeSuggestedTowers = ReadTowerList(o.Array("suggestedTowers", false), o.Path("suggestedTowers"));
+    bool bEoT = o.Float("eot", d.m_fEoT, false);
+    bool bDistance = o.Float("eotDistance", d.m_fEoTDistance, false);
+    bool bDuration = o.Float("eotDuration", d.m_fEoTDuration, false);
+    bool bFrequency = o.Float("eotFrequency", d.m_fEoTFrequency, false);
+    o.NotNegative(bEoT, "eot", d.m_fEoT);
+    o.NotNegative(bDistance, "eotDistance", d.m_fEoTDistance);
+    o.NotNegative(bDuration, "eotDuration", d.m_fEoTDuration);
+    o.NotNegative(bFrequency, "eotFrequency", d.m_fEoTFrequency);
+    if (IsLeader(d.m_eEnemyType)) {
+        // A leader waits 1 / frequency between launches and buffs within the distance
+        // for the duration; any of them at 0 makes it a leader that never leads.
+        for (auto [key, value] : {std::pair<std::string_view, float>{"eot", d.m_fEoT},
+                                  {"eotDistance", d.m_fEoTDistance},
+                                  {"eotDuration", d.m_fEoTDuration},
+                                  {"eotFrequency", d.m_fEoTFrequency}})
+            if (!(value > 0)) Error(o.Path(key), "a leader needs a value greater than 0");
+    }
+    o.Text("portrait", d.m_spPortrait, true);
+    return d;
+}
+
+TowerLevelData ContentReader::ReadTowerLevel(const json& j, const std::string& sPath, eTowerType eTower) {
+    TowerLevelData d;
+    Object o(*this, j, sPath,
+             {"cost", "shootDistance", "damage", "slowDownFactor", "laserBeamWidth", "aoeRadius", "eotDuration",
+              "maxChainLength", "chainAttackDistance", "flyingDmgMultiplier", "icon"});
+    if (!o.Ok()) return d;
+    o.NotNegative(o.Int("cost", d.m_iCost, true), "cost", static_cast<float>(d.m_iCost));
+    o.Positive(o.Float("shootDistance", d.m_fShootDistance, true), "shootDistance", d.m_fShootDistance);
+    o.NotNegative(o.Float("damage", d.m_fDamage, true), "damage", d.m_fDamage);
+    bool bSlow = o.Float("slowDownFactor", d.m_fSlowDownFactor, false);
+    o.NotNegative(o.Float("laserBeamWidth", d.m_fLaserBeamWidth, false), "laserBeamWidth", d.m_fLaserBeamWidth);
+    bool bAoE = o.Float("aoeRadius", d.m_fAoERadius, false);
+    bool bEoT = o.Float("eotDuration", d.m_fEoTDuration, false);
+    bool bChain = o.Int("maxChainLength", d.m_iMaxChainLength, false);
+    bool bChainDistance = o.Float("chainAttackDistance", d.m_fChainAttackDistance, false);
+    o.NotNegative(o.Float("flyingDmgMultiplier", d.m_fFlyingDmgMultiplier, false), "flyingDmgMultiplier",
+                  d.m_fFlyingDmgMultiplier);
+    o.Text("icon", d.m_spIcon, true);
+    o.NotNegative(bAoE, "aoeRadius", d.m_fAoERadius);
+    o.NotNegative(bEoT, "eotDuration", d.m_fEoTDuration);
+    o.NotNegative(bChain, "maxChainLength", static_cast<float>(d.m_iMaxChainLength));
+    o.NotNegative(bChainDistance, "chainAttackDistance", d.m_fChainAttackDistance);
+
+    // The values each kind's behaviour depends on; the defaults would make it do nothing.
+    auto need = [&](std::string_view key, bool bPresent, bool bValid, std::string_view what) {
+        if (!bPresent)
+            Error(o.Path(key), fmt::format("missing field (a {} tower needs it)", ToString(eTower)));
+        else if (!bValid)
+            Error(o.Path(key), fmt::format("a {} tower needs {}", ToString(eTower), what));
+    };
+    auto present = [&](std::string_view key) { return j.contains(key) && !j[key].is_null(); };
+    switch (eTower) {
+        case eTowerType::Bubble:
+            need("slowDownFactor", present("slowDownFactor"),
+                 !bSlow || (d.m_fSlowDownFactor > 0 && d.m_fSlowDownFactor < 1), "a value between 0 and 1");
+            need("eotDuration", present("eotDuration"), !bEoT || d.m_fEoTDuration > 0, "a value greater than 0");
+            break;
+        case eTowerType::Ice:
+            need("eotDuration", present("eotDuration"), !bEoT || d.m_fEoTDuration > 0, "a value greater than 0");
+            break;
+        case eTowerType::Oil:
+            need("aoeRadius", present("aoeRadius"), !bAoE || d.m_fAoERadius > 0, "a value greater than 0");
+            need("eotDuration", present("eotDuration"), !bEoT || d.m_fEoTDuration > 0, "a value greater than 0");
+            break;
+        case eTowerType::Missile:
+            need("aoeRadius", present("aoeRadius"), !bAoE || d.m_fAoERadius > 0, "a value greater than 0");
+            break;
+        case eTowerType::Zapper:
+            need("maxChainLength", present("maxChainLength"), !bChain || d.m_iMaxChainLength >= 1, "at least 1");
+            need("chainAttackDistance", present("chainAttackDistance"), !bChainDistance || d.m_fChainAttackDistance > 0,
+                 "a value greater than 0");
+            break;
+        default: break;
+    }
+    return d;
+}
+
+TowerData ContentReader::ReadTower(const json& j, const std::string& sPath) {
+    TowerData d;
+    Object o(*this, j, sPath,
+             {"towerType", "shootFrequency", "projectileSpeed", "levels", "areaColor", "portrait", "localizationName",
+              "localizationDescription", "localizationLongDescription"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("towerType", true)) ReadTowerKind(*v, o.Path("towerType"), d.m_eTowerType);
+    // The shot period is 1 / frequency.
+    o.Positive(o.Float("shootFrequency", d.m_fShootFrequency, true), "shootFrequency", d.m_fShootFrequency);
+    bool bSpeed = o.Float("projectileSpeed", d.m_fProjectileSpeed, true);
+    if (bSpeed && HasProjectile(d.m_eTowerType))
+        o.Positive(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
+    else
+        o.NotNegative(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
+    if (const json* levels = o.Array("levels", true)) {
+        if (levels->empty()) Error(o.Path("levels"), "a tower needs at least one level");
+        for (std::size_t i = 0; i < levels->size(); ++i)
+            d.m_akLevels.push_back(ReadTowerLevel((*levels)[i], Index(o.Path("levels"), i), d.m_eTowerType));
+    }
+    if (const json* v = o.Get("areaColor", false)) {
+        // "#RRGGBB" or "#RRGGBBAA"
+        std::string s;
+        if (ReadString(*v, o.Path("areaColor"), s)) {
+            bool bHex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                        std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+            if (!bHex) {
+                Error(o.Path("areaColor"), fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"{}\"", s));
+            } else {
+                auto channel = [&](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+                d.m_cAreaColor = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+            }
+        }
+    }
+    o.Text("portrait", d.m_spPortrait, true);
+    o.Text("localizationName", d.m_sName, true);
+    o.Text("localizationDescription", d.m_sDescription, true);
+    o.Text("localizationLongDescription", d.m_sLongDescription, true);
+    return d;
+}
+
+PowerUpData ContentReader::ReadPowerUp(const json& j, const std::string& sPath) {
+    PowerUpData d;
+    Object o(*this, j, sPath, {"powerUpType", "localizationName", "localizationDescription", "portrait"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("powerUpType", true)) ReadPowerUpKind(*v, o.Path("powerUpType"), d.m_ePowerUpType);
+    o.Text("localizationName", d.m_sName, true);
+    o.Text("localizationDescription", d.m_sDescription, true);
+    o.Text("portrait", d.m_spPortrait, true);
+    return d;
+}
+
+LevelData ContentReader::ReadLevel(const json& j) {
+    LevelData d;
+    Object o(*this, j, "",
+             {"backgroundLevelName", "lives", "circles", "money", "moneyPerSkipSecond", "userTowers", "towers",
+              "towerToUnlock", "circleSlots", "waves", "specialElements"});
+    if (!o.Ok()) return d;
+    o.Text("backgroundLevelName", d.m_sBackgroundLevelName, true);
+    o.Positive(o.Int("lives", d.m_iLives, true), "lives", static_cast<float>(d.m_iLives));
+    // The enemies' path logic knows one or two rings.
+    if (o.Int("circles", d.m_iCircles, true) && (d.m_iCircles < 1 || d.m_iCircles > 2))
+        Error("circles", fmt::format("must be 1 or 2, got {}", d.m_iCircles));
+    o.NotNegative(o.Int("money", d.m_iMoney, true), "money", static_cast<float>(d.m_iMoney));
+    o.NotNegative(o.Float("moneyPerSkipSecond", d.m_fMoneyPerSkipSecond, false), "moneyPerSkipSecond",
+                  d.m_fMoneyPerSkipSecond);
+    if (o.Int("userTowers", d.m_iUserTowers, false) && (d.m_iUserTowers < 0 || d.m_iUserTowers > kTowerTypeCount))
+        Error("userTowers", fmt::format("must be between 0 and {}, got {}", kTowerTypeCount, d.m_iUserTowers));
+    d.m_aeTowers = ReadTowerList(o.Array("towers", false), "towers");
+    if (const json* v = o.Get("towerToUnlock", false)) ReadTowerKind(*v, "towerToUnlock", d.m_eTowerToUnlock);
+
+    const json* waves = o.Array("waves", true);
+    if (waves) {
+        if (waves->empty()) Error("waves", "a level needs at least one wave");
+        for (std::size_t w = 0; w < waves->size(); ++w) {
+            std::string wp = Index("waves", w);
+            Object ow(*this, (*waves)[w], wp, {"number", "delay", "spawns"});
+            LevelWaveData wave;
+            if (ow.Ok()) {
+                if (!ow.Int("number", wave.m_iNumber, false)) wave.m_iNumber = static_cast<int>(w) + 1;
+                ow.Float("delay", wave.m_fDelay, true);
+                if (const json* spawns = ow.Array("spawns", true)) {
+                    for (std::size_t s = 0; s < spawns->size(); ++s) {
+                        std::string sp = Index(ow.Path("spawns"), s);
+                        Object os(*this, (*spawns)[s], sp, {"point", "enemy", "delay"});
+                        LevelSpawnData spawn;
+                        if (os.Ok()) {
+                            os.NotNegative(os.Int("point", spawn.m_iPoint, true), "point", static_cast<float>(spawn.m_iPoint));
+                            if (const json* e = os.Get("enemy", true)) ReadEnemyKind(*e, os.Path("enemy"), spawn.m_eEnemy);
+                            os.NotNegative(os.Float("delay", spawn.m_fDelay, false), "delay", spawn.m_fDelay);
+                        }
+                        wave.m_akSpawns.push_back(spawn);
+                    }
+                }
+            }
+            d.m_akWaves.push_back(std::move(wave));
+        }
+    }
+    const int iWaves = static_cast<int>(d.m_akWaves.size());
+    auto checkWave = [&](bool bRead, const std::string& sPath, int iWave) {
+        if (bRead && waves && (iWave < 0 || iWave >= iWaves))
+            Error(sPath, fmt::format("wave {} does not exist (the level has {} waves, counted from 0)", iWave, iWaves));
+    };
+
+    if (const json* circles = o.Array("circleSlots", true)) {
+        for (std::size_t c = 0; c < circles->size(); ++c) {
+            std::string cp = Index("circleSlots", c);
+            Object oc(*this, (*circles)[c], cp, {"circleId", "slots"});
+            LevelCircleData circle;
+            if (oc.Ok()) {
+                if (!oc.Int("circleId", circle.m_iCircleID, false)) circle.m_iCircleID = static_cast<int>(c) + 1;
+                std::set<int> seen;
+                if (const json* slots = oc.Array("slots", true)) {
+                    for (std::size_t s = 0; s < slots->size(); ++s) {
+                        std::string sp = Index(oc.Path("slots"), s);
+                        Object os(*this, (*slots)[s], sp, {"slotId", "wave"});
+                        LevelSlotData slot;
+                        if (os.Ok()) {
+                            if (os.Int("slotId", slot.m_iSlotID, true) && !seen.insert(slot.m_iSlotID).second)
+                                Error(os.Path("slotId"), fmt::format("slot {} listed twice on this ring", slot.m_iSlotID));
+                            checkWave(os.Int("wave", slot.m_iEnableWave, true), os.Path("wave"), slot.m_iEnableWave);
+                        }
+                        circle.m_akSlots.push_back(slot);
+                    }
+                }
+            }
+            d.m_akCircleSlots.push_back(std::move(circle));
+        }
+        if (d.m_iCircles >= 1 && static_cast<int>(circles->size()) != d.m_iCircles)
+            Error("circleSlots", fmt::format("expected one entry per ring ({}), got {}", d.m_iCircles, circles->size()));
+    }
+
+    if (const json* ses = o.Array("specialElements", false)) {
+        for (std::size_t i = 0; i < ses->size(); ++i) {
+            std::string sp = Index("specialElements", i);
+            Object os(*this, (*ses)[i], sp, {"wave", "time", "coins"});
+            LevelSEData se;
+            if (os.Ok()) {
+                checkWave(os.Int("wave", se.m_iWave, true), os.Path("wave"), se.m_iWave);
+                os.NotNegative(os.Float("time", se.m_fTime, true), "time", se.m_fTime);
+                os.NotNegative(os.Int("coins", se.m_iCoins, true), "coins", static_cast<float>(se.m_iCoins));
+            }
+            d.m_akSEs.push_back(se);
+        }
+    }
+
+    // The generator spits onto the second ring.
+    if (d.m_iCircles == 1)
+        for (std::size_t w = 0; w < d.m_akWaves.size(); ++w)
+            for (std::size_t s = 0; s < d.m_akWaves[w].m_akSpawns.size(); ++s)
+                if (d.m_akWaves[w].m_akSpawns[s].m_eEnemy == eEnemyType::GeneratorBoss)
+                    Error(Index(Index("waves", w) + ".spawns", s) + ".enemy", "a GeneratorBoss needs a level with two rings");
+    return d;
+}
+
+std::vector<engine::Vector2> ContentReader::ReadPointList(const json& v, const std::string& sPath, std::size_t iMinPoints) {
+    std::vector<engine::Vector2> points;
+    if (!v.is_array()) {
+        Error(sPath, "expected an array of points, got " + TypeName(v));
+        return points;
+    }
+    if (v.size() < iMinPoints) Error(sPath, fmt::format("needs at least {} points, got {}", iMinPoints, v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        engine::Vector2 p;
+        if (ReadPoint(v[i], Index(sPath, i), p)) points.push_back(p);
+    }
+    return points;
+}
+
+BoardPathData ContentReader::ReadPathElement(const json& j, const std::string& sPath) {
+    BoardPathData d;
+    Object o(*this, j, sPath, {"path", "alternative"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("path", true)) d.m_avPath = ReadPointList(*v, o.Path("path"), 2);
+    if (const json* v = o.Get("alternative", false)) d.m_avAlternative = ReadPointList(*v, o.Path("alternative"), 0);
+    return d;
+}
+
+BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, std::size_t iPosition) {
+    BoardRingData d;
+    Object o(*this, j, sPath, {"index", "radius", "snapAngle", "slots", "paths"});
+    if (!o.Ok()) return d;
+    if (o.Int("index", d.m_iIndex, true) && d.m_iIndex != static_cast<int>(iPosition) + 1)
+        Error(o.Path("index"), fmt::format("ring at position {} must have index {} (inner ring first), got {}", iPosition,
+                                           iPosition + 1, d.m_iIndex));
+    o.Positive(o.Float("radius", d.m_fRadius, true), "radius", d.m_fRadius);
+    if (o.Float("snapAngle", d.m_fSnapAngle, true) && !(d.m_fSnapAngle > 0 && d.m_fSnapAngle <= 360))
+        Error(o.Path("snapAngle"), fmt::format("must be greater than 0 and at most 360, got {}", d.m_fSnapAngle));
+    if (const json* slots = o.Array("slots", true)) {
+        for (std::size_t s = 0; s < slots->size(); ++s) {
+            std::string sp = Index(o.Path("slots"), s);
+            Object os(*this, (*slots)[s], sp, {"id", "angle", "radius", "links"});
+            BoardSlotData slot;
+            if (os.Ok()) {
+                // The id is the slot's position in the ring's list; stating it keeps the
+                // level files readable against the board.
+                if (os.Int("id", slot.m_iID, true) && slot.m_iID != static_cast<int>(s))
+                    Error(os.Path("id"), fmt::format("slot at position {} must have id {}, got {}", s, s, slot.m_iID));
+                os.Float("angle", slot.m_fAngle, true);
+                if (!os.Float("radius", slot.m_fRadius, false)) slot.m_fRadius = d.m_fRadius;
+                else os.Positive(true, "radius", slot.m_fRadius);
+                if (const json* links = os.Array("links", false)) {
+                    for (std::size_t l = 0; l < links->size(); ++l) {
+                        int link = 0;
+                        if (ReadInt((*links)[l], Index(os.Path("links"), l), link)) slot.m_aiLinks.push_back(link);
+                    }
+                }
+            }
+            d.m_akSlots.push_back(std::move(slot));
+        }
+        for (std::size_t s = 0; s < d.m_akSlots.size(); ++s) {
+            const auto& links = d.m_akSlots[s].m_aiLinks;
+            for (std::size_t l = 0; l < links.size(); ++l) {
+                std::string lp = Index(Index(o.Path("slots"), s) + ".links", l);
+                if (links[l] < 0 || links[l] >= static_cast<int>(d.m_akSlots.size()))
+                    Error(lp, fmt::format("slot {} does not exist on this ring", links[l]));
+                else if (links[l] == static_cast<int>(s))
+                    Error(lp, "a slot cannot link to itself");
+            }
+        }
+    }
+    if (const json* paths = o.Array("paths", false))
+        for (std::size_t p = 0; p < paths->size(); ++p)
+            d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(o.Path("paths"), p)));
+    return d;
+}
+
+BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
+    BoardData d;
+    d.m_sName = std::move(sName);
+    Object o(*this, j, "", {"bodrin", "rings", "spawnPoints"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("bodrin", true)) ReadPoint(*v, "bodrin", d.m_vBodrinPosition);
+    if (const json* rings = o.Array("rings", true)) {
+        if (rings->empty() || rings->size() > 2)
+            Error("rings", fmt::format("a board has 1 or 2 rings, got {}", rings->size()));
+        for (std::size_t r = 0; r < rings->size(); ++r)
+            d.m_akRings.push_back(ReadRing((*rings)[r], Index("rings", r), r));
+        for (std::size_t r = 1; r < d.m_akRings.size(); ++r)
+            if (d.m_akRings[r].m_fRadius > 0 && d.m_akRings[r].m_fRadius <= d.m_akRings[r - 1].m_fRadius)
+                Error(Index("rings", r) + ".radius", "an outer ring must be larger than the ring inside it");
+    }
+    if (const json* points = o.Array("spawnPoints", true)) {
+        if (points->empty()) Error("spawnPoints", "a board needs at least one spawn point");
+        std::set<int> seen;
+        for (std::size_t p = 0; p < points->size(); ++p) {
+            std::string pp = Index("spawnPoints", p);
+            Object op(*this, (*points)[p], pp, {"id", "position", "path"});
+            BoardSpawnPointData point;
+            if (op.Ok()) {
+                if (op.Int("id", point.m_iID, true)) {
+                    if (point.m_iID < 0) Error(op.Path("id"), fmt::format("must not be negative, got {}", point.m_iID));
+                    else if (!seen.insert(point.m_iID).second)
+                        Error(op.Path("id"), fmt::format("spawn point id {} used twice", point.m_iID));
+                }
+                if (const json* v = op.Get("position", true)) ReadPoint(*v, op.Path("position"), point.m_vPosition);
+                if (const json* v = op.Get("path", false)) point.m_avPath = ReadPointList(*v, op.Path("path"), 1);
+            }
+            d.m_akSpawnPoints.push_back(std::move(point));
+        }
+    }
+    return d;
+}
+
+}  // namespace duskmere

@@ -1,0 +1,77 @@
+#pragma once
+// Reads content records from parsed JSON. Every problem is appended to the error list with
+// the file and the JSON path of the field; reading goes on so one pass reports them all.
+// A record read with errors is incomplete and must not be used.
+//
+// Keys are the records' property names in camel case ("moneyPerSkipSecond"), kinds are
+// named by text ("HalfStep"), points are [x, y]. Unknown keys are errors, so a misspelt
+// optional field cannot fall back to its default unnoticed.
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/content/BoardData.h"
+#include "game/content/ContentError.h"
+#include "game/enemies/EnemyData.h"
+#include "game/match/LevelData.h"
+#include "game/towers/PowerUpData.h"
+#include "game/towers/TowerData.h"
+
+namespace duskmere {
+
+class ContentReader {
+public:
+    ContentReader(std::string sFile, std::vector<ContentError>& errors);
+
+    // One element of the enemy, tower or power-up list at the given path ("enemies[3]").
+    EnemyData ReadEnemy(const nlohmann::json& j, const std::string& sPath);
+    TowerData ReadTower(const nlohmann::json& j, const std::string& sPath);
+    PowerUpData ReadPowerUp(const nlohmann::json& j, const std::string& sPath);
+    // A whole level or board file. Checks that need no other file are made here.
+    LevelData ReadLevel(const nlohmann::json& j);
+    BoardData ReadBoard(const nlohmann::json& j, std::string sName);
+
+    // The list under key of a file's root object, e.g. "enemies"; null (with an error)
+    // when the root is no object or the list is missing or no array.
+    const nlohmann::json* ReadRootList(const nlohmann::json& j, std::string_view sKey);
+
+    void Error(std::string sField, std::string sProblem);
+    // Errors this reader added.
+    std::size_t ErrorCount() const { return m_errors.size() - m_startErrors; }
+    const std::string& File() const { return m_sFile; }
+
+    // Helpers shared by the field readers; public so the loader's list checks use the
+    // same messages.
+    static std::string TypeName(const nlohmann::json& v);
+    static std::string Join(const std::string& sPath, std::string_view sKey);
+    static std::string Index(const std::string& sPath, std::size_t i);
+
+    bool ReadFloat(const nlohmann::json& v, const std::string& sPath, float& out);
+    bool ReadInt(const nlohmann::json& v, const std::string& sPath, int& out);
+    bool ReadString(const nlohmann::json& v, const std::string& sPath, std::string& out);
+    bool ReadPoint(const nlohmann::json& v, const std::string& sPath, engine::Vector2& out);
+    bool ReadEnemyKind(const nlohmann::json& v, const std::string& sPath, eEnemyType& out);
+    bool ReadTowerKind(const nlohmann::json& v, const std::string& sPath, eTowerType& out);
+    bool ReadPowerUpKind(const nlohmann::json& v, const std::string& sPath, ePowerUpType& out);
+
+private:
+    class Object;
+
+    TowerLevelData ReadTowerLevel(const nlohmann::json& j, const std::string& sPath, eTowerType eTower);
+    BoardRingData ReadRing(const nlohmann::json& j, const std::string& sPath, std::size_t iPosition);
+    BoardPathData ReadPathElement(const nlohmann::json& j, const std::string& sPath);
+    std::vector<engine::Vector2> ReadPointList(const nlohmann::json& v, const std::string& sPath,
+                                               std::size_t iMinPoints);
+    std::vector<eTowerType> ReadTowerList(const nlohmann::json* v, const std::string& sPath);
+
+    std::string m_sFile;
+    std::vector<ContentError>& m_errors;
+    std::size_t m_startErrors;
+};
+
+}  // namespace duskmere

@@ -1,0 +1,27 @@
+#pragma once
+// The process-wide table of enemy records, indexed by kind, and where each kind's
+// template lives.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/content/ContentTable.h"
+#include "game/enemies/EnemyData.h"
+
+namespace duskmere {
+
+class EnemyDataManager : public ContentTable<EnemyDataManager> {
+public:
+    explicit EnemyDataManager(std::shared_ptr<const ContentLibrary> kContent = nullptr)
+        : ContentTable(std::move(kContent)) {}
+
+    // The record of the kind; an empty record (and an error in the log) when there is none.
+    static const EnemyData& GetEnemy(eEnemyType eEnemy);
+    // "Enemies/" followed by the kind's name.
+    static std::string GetTemplateLocation(eEnemyType eEnemy);
+    // Indexed by kind; empty without an instance.
+    static const std::vector<EnemyData>& Enemies();
+};
+
+}  // namespace duskmere

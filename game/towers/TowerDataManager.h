@@ -1,0 +1,31 @@
+#pragma once
+// The process-wide table of tower records, indexed by kind, where each kind's template
+// lives and the texts of its keys.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/content/ContentTable.h"
+#include "game/towers/TowerData.h"
+
+namespace duskmere {
+
+class TowerDataManager : public ContentTable<TowerDataManager> {
+public:
+    explicit TowerDataManager(std::shared_ptr<const ContentLibrary> kContent = nullptr)
+        : ContentTable(std::move(kContent)) {}
+
+    // The record of the kind; an empty record (and an error in the log) when there is none.
+    static const TowerData& GetTower(eTowerType eTower);
+    // "Towers/<name>/<name>".
+    static std::string GetTemplateLocation(eTowerType eTower);
+    // Texts of the record's keys in the sheet "TOWERS".
+    static std::string GetLocalizationName(eTowerType eTower);
+    static std::string GetLocalizationDescription(eTowerType eTower);
+    static std::string GetLocalizationLongDescription(eTowerType eTower);
+    // Indexed by kind; empty without an instance.
+    static const std::vector<TowerData>& Towers();
+};
+
+}  // namespace duskmere
