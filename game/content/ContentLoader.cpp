@@ -122,7 +122,7 @@ void CheckLevelAgainstBoard(ContentReader& r, const LevelData& level, const Cont
     }
     const auto& rings = board->Rings();
     if (level.Circles() >= 1 && level.Circles() != static_cast<int>(rings.size()))
-        r.Error("circles", fmt::format("the level has {} rings but board \"{}\" has {}", level.Circles(), board->Name(),
+        r.Error("circles", fmt::format("is {} but board \"{}\" has {} ring(s)", level.Circles(), board->Name(),
                                        rings.size()));
     const auto& circles = level.CircleSlots();
     for (std::size_t c = 0; c < circles.size() && c < rings.size(); ++c) {

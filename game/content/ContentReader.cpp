@@ -112,10 +112,28 @@ public:
         return v;
     }
 
-    // Range checks on a value that was read; silent when the read itself failed.
-    void AtLeast(bool bRead, std::string_view sKey, float value, float min) {
-        if (bRead && value < min) m_r.Error(Path(sKey), fmt::format("must be at least {}, got {}", min, value));
+    // Reads with a range check; the check is skipped when the read failed.
+    bool FloatPositive(std::string_view sKey, float& out, bool bRequired) {
+        bool bRead = Float(sKey, out, bRequired);
+        Positive(bRead, sKey, out);
+        return bRead;
     }
+    bool FloatNotNegative(std::string_view sKey, float& out, bool bRequired) {
+        bool bRead = Float(sKey, out, bRequired);
+        NotNegative(bRead, sKey, out);
+        return bRead;
+    }
+    bool IntAtLeast(std::string_view sKey, int& out, bool bRequired, int min) {
+        bool bRead = Int(sKey, out, bRequired);
+        if (bRead && out < min) {
+            if (min == 0) m_r.Error(Path(sKey), fmt::format("must not be negative, got {}", out));
+            else if (min == 1) m_r.Error(Path(sKey), fmt::format("must be greater than 0, got {}", out));
+            else m_r.Error(Path(sKey), fmt::format("must be at least {}, got {}", min, out));
+        }
+        return bRead;
+    }
+
+    // Range checks on a value that was read; silent when the read itself failed.
     void Positive(bool bRead, std::string_view sKey, float value) {
         if (bRead && !(value > 0)) m_r.Error(Path(sKey), fmt::format("must be greater than 0, got {}", value));
     }
@@ -259,14 +277,13 @@ EnemyData ContentReader::ReadEnemy(const json& j, const std::string& sPath) {
     o.Text("localizationName", d.m_sName, true);
     o.Text("localizationDescription", d.m_sDescription, true);
     o.Text("localizationType", d.m_sType, true);
-    o.Positive(o.Float("life", d.m_fLife, true), "life", d.m_fLife);
+    o.FloatPositive("life", d.m_fLife, true);
     o.Float("lifeMultiplayerForWaves", d.m_fLifeMultiplayerForWaves, false);
-    o.Positive(o.Float("speed", d.m_fSpeed, true), "speed", d.m_fSpeed);
+    o.FloatPositive("speed", d.m_fSpeed, true);
     // -1 is the wiki's "infinite" for the kinds that take every life.
-    o.AtLeast(o.Int("damage", d.m_iDamage, true), "damage", static_cast<float>(d.m_iDamage), -1);
-    o.NotNegative(o.Float("barrier", d.m_fBarrier, false), "barrier", d.m_fBarrier);
-    o.NotNegative(o.Int("moneyGenerated", d.m_iMoneyGenerated, true), "moneyGenerated",
-                  static_cast<float>(d.m_iMoneyGenerated));
+    o.IntAtLeast("damage", d.m_iDamage, true, -1);
+    o.FloatNotNegative("barrier", d.m_fBarrier, false);
+    o.IntAtLeast("moneyGenerated", d.m_iMoneyGenerated, true, 0);
     d.m_aeSuggestedTowers = ReadTowerList(o.Array("suggestedTowers", false), o.Path("suggestedTowers"));
     bool bEoT = o.Float("eot", d.m_fEoT, false);
     bool bDistance = o.Float("eotDistance", d.m_fEoTDistance, false);
@@ -295,17 +312,16 @@ TowerLevelData ContentReader::ReadTowerLevel(const json& j, const std::string& s
              {"cost", "shootDistance", "damage", "slowDownFactor", "laserBeamWidth", "aoeRadius", "eotDuration",
               "maxChainLength", "chainAttackDistance", "flyingDmgMultiplier", "icon"});
     if (!o.Ok()) return d;
-    o.NotNegative(o.Int("cost", d.m_iCost, true), "cost", static_cast<float>(d.m_iCost));
-    o.Positive(o.Float("shootDistance", d.m_fShootDistance, true), "shootDistance", d.m_fShootDistance);
-    o.NotNegative(o.Float("damage", d.m_fDamage, true), "damage", d.m_fDamage);
+    o.IntAtLeast("cost", d.m_iCost, true, 0);
+    o.FloatPositive("shootDistance", d.m_fShootDistance, true);
+    o.FloatNotNegative("damage", d.m_fDamage, true);
     bool bSlow = o.Float("slowDownFactor", d.m_fSlowDownFactor, false);
-    o.NotNegative(o.Float("laserBeamWidth", d.m_fLaserBeamWidth, false), "laserBeamWidth", d.m_fLaserBeamWidth);
+    o.FloatNotNegative("laserBeamWidth", d.m_fLaserBeamWidth, false);
     bool bAoE = o.Float("aoeRadius", d.m_fAoERadius, false);
     bool bEoT = o.Float("eotDuration", d.m_fEoTDuration, false);
     bool bChain = o.Int("maxChainLength", d.m_iMaxChainLength, false);
     bool bChainDistance = o.Float("chainAttackDistance", d.m_fChainAttackDistance, false);
-    o.NotNegative(o.Float("flyingDmgMultiplier", d.m_fFlyingDmgMultiplier, false), "flyingDmgMultiplier",
-                  d.m_fFlyingDmgMultiplier);
+    o.FloatNotNegative("flyingDmgMultiplier", d.m_fFlyingDmgMultiplier, false);
     o.Text("icon", d.m_spIcon, true);
     o.NotNegative(bAoE, "aoeRadius", d.m_fAoERadius);
     o.NotNegative(bEoT, "eotDuration", d.m_fEoTDuration);
@@ -354,7 +370,7 @@ TowerData ContentReader::ReadTower(const json& j, const std::string& sPath) {
     if (!o.Ok()) return d;
     if (const json* v = o.Get("towerType", true)) ReadTowerKind(*v, o.Path("towerType"), d.m_eTowerType);
     // The shot period is 1 / frequency.
-    o.Positive(o.Float("shootFrequency", d.m_fShootFrequency, true), "shootFrequency", d.m_fShootFrequency);
+    o.FloatPositive("shootFrequency", d.m_fShootFrequency, true);
     bool bSpeed = o.Float("projectileSpeed", d.m_fProjectileSpeed, true);
     if (bSpeed && HasProjectile(d.m_eTowerType))
         o.Positive(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
@@ -404,13 +420,12 @@ LevelData ContentReader::ReadLevel(const json& j) {
               "towerToUnlock", "circleSlots", "waves", "specialElements"});
     if (!o.Ok()) return d;
     o.Text("backgroundLevelName", d.m_sBackgroundLevelName, true);
-    o.Positive(o.Int("lives", d.m_iLives, true), "lives", static_cast<float>(d.m_iLives));
+    o.IntAtLeast("lives", d.m_iLives, true, 1);
     // The enemies' path logic knows one or two rings.
     if (o.Int("circles", d.m_iCircles, true) && (d.m_iCircles < 1 || d.m_iCircles > 2))
         Error("circles", fmt::format("must be 1 or 2, got {}", d.m_iCircles));
-    o.NotNegative(o.Int("money", d.m_iMoney, true), "money", static_cast<float>(d.m_iMoney));
-    o.NotNegative(o.Float("moneyPerSkipSecond", d.m_fMoneyPerSkipSecond, false), "moneyPerSkipSecond",
-                  d.m_fMoneyPerSkipSecond);
+    o.IntAtLeast("money", d.m_iMoney, true, 0);
+    o.FloatNotNegative("moneyPerSkipSecond", d.m_fMoneyPerSkipSecond, false);
     if (o.Int("userTowers", d.m_iUserTowers, false) && (d.m_iUserTowers < 0 || d.m_iUserTowers > kTowerTypeCount))
         Error("userTowers", fmt::format("must be between 0 and {}, got {}", kTowerTypeCount, d.m_iUserTowers));
     d.m_aeTowers = ReadTowerList(o.Array("towers", false), "towers");
@@ -432,9 +447,9 @@ LevelData ContentReader::ReadLevel(const json& j) {
                         Object os(*this, (*spawns)[s], sp, {"point", "enemy", "delay"});
                         LevelSpawnData spawn;
                         if (os.Ok()) {
-                            os.NotNegative(os.Int("point", spawn.m_iPoint, true), "point", static_cast<float>(spawn.m_iPoint));
+                            os.IntAtLeast("point", spawn.m_iPoint, true, 0);
                             if (const json* e = os.Get("enemy", true)) ReadEnemyKind(*e, os.Path("enemy"), spawn.m_eEnemy);
-                            os.NotNegative(os.Float("delay", spawn.m_fDelay, false), "delay", spawn.m_fDelay);
+                            os.FloatNotNegative("delay", spawn.m_fDelay, false);
                         }
                         wave.m_akSpawns.push_back(spawn);
                     }
@@ -465,7 +480,8 @@ LevelData ContentReader::ReadLevel(const json& j) {
                         if (os.Ok()) {
                             if (os.Int("slotId", slot.m_iSlotID, true) && !seen.insert(slot.m_iSlotID).second)
                                 Error(os.Path("slotId"), fmt::format("slot {} listed twice on this ring", slot.m_iSlotID));
-                            checkWave(os.Int("wave", slot.m_iEnableWave, true), os.Path("wave"), slot.m_iEnableWave);
+                            bool bWave = os.Int("wave", slot.m_iEnableWave, true);
+                            checkWave(bWave, os.Path("wave"), slot.m_iEnableWave);
                         }
                         circle.m_akSlots.push_back(slot);
                     }
@@ -483,9 +499,10 @@ LevelData ContentReader::ReadLevel(const json& j) {
             Object os(*this, (*ses)[i], sp, {"wave", "time", "coins"});
             LevelSEData se;
             if (os.Ok()) {
-                checkWave(os.Int("wave", se.m_iWave, true), os.Path("wave"), se.m_iWave);
-                os.NotNegative(os.Float("time", se.m_fTime, true), "time", se.m_fTime);
-                os.NotNegative(os.Int("coins", se.m_iCoins, true), "coins", static_cast<float>(se.m_iCoins));
+                bool bWave = os.Int("wave", se.m_iWave, true);
+                checkWave(bWave, os.Path("wave"), se.m_iWave);
+                os.FloatNotNegative("time", se.m_fTime, true);
+                os.IntAtLeast("coins", se.m_iCoins, true, 0);
             }
             d.m_akSEs.push_back(se);
         }
@@ -530,7 +547,7 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
     if (o.Int("index", d.m_iIndex, true) && d.m_iIndex != static_cast<int>(iPosition) + 1)
         Error(o.Path("index"), fmt::format("ring at position {} must have index {} (inner ring first), got {}", iPosition,
                                            iPosition + 1, d.m_iIndex));
-    o.Positive(o.Float("radius", d.m_fRadius, true), "radius", d.m_fRadius);
+    o.FloatPositive("radius", d.m_fRadius, true);
     if (o.Float("snapAngle", d.m_fSnapAngle, true) && !(d.m_fSnapAngle > 0 && d.m_fSnapAngle <= 360))
         Error(o.Path("snapAngle"), fmt::format("must be greater than 0 and at most 360, got {}", d.m_fSnapAngle));
     if (const json* slots = o.Array("slots", true)) {

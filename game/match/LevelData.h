@@ -3,6 +3,7 @@
 // reader and immutable afterwards; the match reads them through the properties.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/enemies/EnemyType.h"
@@ -98,6 +99,17 @@ private:
 
 class LevelData {
 public:
+    LevelData() = default;
+    // For levels made in code (tests, tools); content files go through the content reader.
+    LevelData(std::string sBackgroundLevelName, int iLives, int iCircles, int iMoney, float fMoneyPerSkipSecond,
+              int iUserTowers, std::vector<eTowerType> aeTowers, eTowerType eTowerToUnlock,
+              std::vector<LevelCircleData> akCircleSlots, std::vector<LevelWaveData> akWaves,
+              std::vector<LevelSEData> akSEs = {})
+        : m_sBackgroundLevelName(std::move(sBackgroundLevelName)), m_iLives(iLives), m_iCircles(iCircles),
+          m_iMoney(iMoney), m_fMoneyPerSkipSecond(fMoneyPerSkipSecond), m_iUserTowers(iUserTowers),
+          m_aeTowers(std::move(aeTowers)), m_eTowerToUnlock(eTowerToUnlock), m_akCircleSlots(std::move(akCircleSlots)),
+          m_akWaves(std::move(akWaves)), m_akSEs(std::move(akSEs)) {}
+
     const std::string& BackgroundLevelName() const { return m_sBackgroundLevelName; }
     int Lives() const { return m_iLives; }
     int Circles() const { return m_iCircles; }
