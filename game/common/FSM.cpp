@@ -19,7 +19,7 @@ void FSM_State::AddTransition(const std::string& sToName, FSM_State* oToState, s
     SubscribeIfSet(it->second->OnTrasition, std::move(fnCallback));
 }
 
-void FSM::Update() {
+void FSM::OnFrame() {
     if (m_oCurrentState) m_oCurrentState->Update();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
 namespace duskmere {
@@ -41,19 +42,15 @@ public:
     std::map<std::string, std::unique_ptr<FSM_Transition>> m_aoTransition;
 };
 
-class FSM {
+class FSM : public engine::Component {
 public:
     using Callback = std::function<void()>;
 
-    FSM() = default;
-    virtual ~FSM() = default;
-    FSM(const FSM&) = delete;
-    FSM& operator=(const FSM&) = delete;
-
-    // Runs the current state's update, if any.
-    virtual void Update();
-
 protected:
+    void OnFirstFrame() override {}
+    // Runs the current state's update, if any.
+    void OnFrame() override;
+
     void AddState(const std::string& sName, Callback fnOnEnter, Callback fnOnUpdate, Callback fnOnExit);
     void AddTransition(const std::string& sFrom, const std::string& sTo, Callback fnOnTransition);
     // Makes the state current and enters it without exiting any earlier state.

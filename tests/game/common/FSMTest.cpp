@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace duskmere {
@@ -42,16 +43,17 @@ protected:
         fsm.Add("B");
         fsm.Link("A", "B");
     }
-    TestFSM fsm;
     LogCapture log;
+    engine::Engine eng;
+    TestFSM& fsm = *eng.CreateGameObject("Machine")->AddComponent<TestFSM>();
 };
 
 TEST_F(NamedFSMTest, EntryStateEntersWithoutExitAndUpdatesEachFrame) {
-    fsm.Update();
+    eng.Step();
     EXPECT_TRUE(fsm.calls.empty());
     fsm.SetEntryState("A");
-    fsm.Update();
-    fsm.Update();
+    eng.Step();
+    eng.Step();
     EXPECT_EQ(fsm.calls, (std::vector<std::string>{"enter A", "update A", "update A"}));
     EXPECT_TRUE(fsm.IsInState("A"));
     EXPECT_FALSE(fsm.IsInState("B"));
