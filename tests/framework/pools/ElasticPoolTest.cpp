@@ -92,7 +92,9 @@ TEST_F(ElasticPoolFixture, WithoutGrowthASingleElementIsNeverHandedOut) {
     EXPECT_EQ(p, growing.Pool()[1].Get());
 
     ElasticPool<Pooled> fromEmpty(tmpl, 0, 1, parent);
-    EXPECT_EQ(fromEmpty.GetFreeElement(), fromEmpty.Pool().at(1).Get());
+    Pooled* q = fromEmpty.GetFreeElement();
+    ASSERT_EQ(fromEmpty.Pool().size(), 2u);
+    EXPECT_EQ(q, fromEmpty.Pool()[1].Get());
 }
 
 TEST_F(ElasticPoolFixture, OwnFlagDecidesFreeUnderAnInactiveParent) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "framework/calyx/pools/ElasticPool.h"
 #include "framework/calyx/pools/GameobjectPool.h"
 #include "framework/ortolan/Pool.h"
 
@@ -183,6 +184,16 @@ TEST_F(PoolFixture, DestroyedElementIsNeitherFreeNorUsed) {
     EXPECT_EQ(pool.GetFreeElement(), At(pool, 1));
     pool.ResetPool();
     pool.Clear();
+}
+
+TEST_F(PoolFixture, ObjectNotBuiltFromATemplateCannotBePooled) {
+    Pooled* plain = eng.CreateGameObject("Plain")->AddComponent<Pooled>();
+    Pool<Pooled> pool(plain, 2, parent);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Pool - Init(). Can't make a copy of the template."));
+    EXPECT_EQ(pool.GetFreeElement(), nullptr);
+    EXPECT_TRUE(pool.GetUsedElements().empty());
+    ElasticPool<Pooled> elastic(plain, 1, 1, parent);
+    EXPECT_EQ(elastic.GetFreeElement(), nullptr);
 }
 
 TEST_F(PoolFixture, GameobjectPoolTakesWorldPlacementAsLocal) {
