@@ -117,7 +117,7 @@ std::optional<T> Typed(std::string_view op, std::string_view key, T defaultValue
 bool ProtectCurrentFile(State& s) {
     auto current = s.platform->Load(kFile);
     if (!current) return true;
-    if (*current == s.knownGoodText || Decode(*current)) {
+    if ((!s.knownGoodText.empty() && *current == s.knownGoodText) || Decode(*current)) {
         if (!s.platform->Save(kBackupFile, *current))
             engine::Log::Warning("SaveLoad - Save(). Can't write the backup {}", kBackupFile);
         return true;
