@@ -86,8 +86,9 @@ void DataManager::SetCoins(std::int64_t iCoins) {
 bool DataManager::ReadFromStore() {
     // The first read loads the store's file and starts its clock, so the default is taken
     // after it.
-    auto lastSave = SaveLoad::HasKey(ms_sLastSave) ? SaveLoad::GetLong(ms_sLastSave)
-                                                   : std::optional<std::int64_t>(SaveLoad::CurrentTime());
+    // Every file holds "LastSave"; a store without it has no file (a first run).
+    const bool hasFile = SaveLoad::HasKey(ms_sLastSave);
+    auto lastSave = hasFile ? SaveLoad::GetLong(ms_sLastSave) : std::optional<std::int64_t>(SaveLoad::CurrentTime());
     auto level = SaveLoad::GetLong(ms_sLevel, 0);
     auto coins = SaveLoad::GetLong(ms_sCoins, 0);
     if (!lastSave || !level || !coins) return false;
@@ -112,7 +113,8 @@ bool DataManager::ReadFromStore() {
     ReadList<std::int16_t>(ms_sStars, m_aiStars, Levels);
 
     auto nextLevel = SaveLoad::GetInt(ms_sNextLevel, 0);
-    auto language = SaveLoad::GetInt(ms_sLanguage, static_cast<std::int32_t>(LanguageCode::N));
+    // A file without a language means none was chosen; a first run keeps the fresh English.
+    auto language = SaveLoad::GetInt(ms_sLanguage, static_cast<std::int32_t>(hasFile ? LanguageCode::N : LanguageCode::EN));
     if (!nextLevel || !language) return false;
     m_iNextLevel = *nextLevel;
     m_eLanguage = static_cast<LanguageCode>(*language);
@@ -152,7 +154,10 @@ void DataManager::Load() {
 
 bool DataManager::Save() {
     Instance().WriteToStore();
-    return SaveLoad::Save();
+    const bool saved = SaveLoad::Save();
+    // The store stamps its own time again; keep the one that is in the file.
+    if (saved) Instance().m_iLastSave = SaveLoad::LastSaveTime();
+    return saved;
 }
 
 void DataManager::Reset() {

@@ -202,13 +202,13 @@ void SaveLoad::Set(std::string_view key, SaveValue value) {
         return;
     }
     State& s = St();
-    if (!s.data) Load();
+    if (!s.data || !s.loaded) Load();
     s.data->insert_or_assign(std::string(key), std::move(value));
 }
 
 const SaveValue* SaveLoad::Get(std::string_view key) {
     State& s = St();
-    if (!s.data) Load();
+    if (!s.data || !s.loaded) Load();
     auto it = s.data->find(key);
     return it == s.data->end() ? nullptr : &it->second;
 }
@@ -266,7 +266,11 @@ bool SaveLoad::IsLoaded() { return St().loaded; }
 
 std::int64_t SaveLoad::StartTime() { return St().startTicks; }
 
-std::int64_t SaveLoad::CurrentTime() { return St().startTicks + SecondsToTicks(St().realTime()); }
+std::int64_t SaveLoad::CurrentTime() {
+    // Before Init the anchor is still zero; starting the clock here keeps every reading real.
+    if (!St().init) Init();
+    return St().startTicks + SecondsToTicks(St().realTime());
+}
 
 std::int64_t SaveLoad::LastSaveTime() { return GetLong(mk_sLastSaveToken, 0).value_or(0); }
 

@@ -8,6 +8,9 @@
 // but moved aside as SaveData.sav.unreadable-<ticks> first. Loading falls back to the
 // backup when the main file cannot be read.
 //
+// The first Set or Get of a run loads the file, even when Init ran before it, so nothing
+// written before that first load can replace the player's file by accident.
+//
 // Typed getters return nullopt (and log) when the stored value cannot be read as the
 // asked type: a non-bool for GetBool, a non-number for a numeric getter, a number out of
 // the target's range. Missing keys give the caller's default.

@@ -204,6 +204,21 @@ TEST_F(SaveLoadTest, FirstRunWithoutAFile) {
     EXPECT_TRUE(json.contains("LastSave"));
 }
 
+// Starting the store (or reading its clock) before the first access must not keep the
+// file from loading, or the next save would replace the player's data.
+TEST_F(SaveLoadTest, EarlyInitStillLoadsTheFileOnFirstAccess) {
+    SaveLoad::SetLong("Coins", 5);
+    ASSERT_TRUE(SaveLoad::Save());
+    FreshProcess();
+    SaveLoad::CurrentTime();
+    SaveLoad::Init();
+    SaveLoad::SetBool("Music", true);
+    ASSERT_TRUE(SaveLoad::Save());
+    FreshProcess();
+    EXPECT_EQ(SaveLoad::GetLong("Coins"), 5);
+    EXPECT_EQ(SaveLoad::GetBool("Music"), true);
+}
+
 TEST_F(SaveLoadTest, DeleteSaveKeepsOnlyLastSave) {
     SaveLoad::SetLong("Coins", 5);
     ASSERT_TRUE(SaveLoad::Save());
