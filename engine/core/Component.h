@@ -1,0 +1,77 @@
+#pragma once
+// Base of every behaviour. Owned by its GameObject; hooks are called by the engine:
+//   OnCreate      once, when added to an object active in the hierarchy or when it first becomes so
+//   OnEnable      each time it becomes enabled and active in the hierarchy
+//   OnDisable     each time it stops being so (its routines are stopped right after)
+//   OnFirstFrame  once, in the first frame step after it was first enabled, before its first OnFrame
+//   OnFrame       once per frame while enabled and active, in the order components were enabled
+//   OnLateFrame   once per frame after every OnFrame, the routines and the tickers
+//   OnDestroy     when it or its object is destroyed (only if OnCreate ran)
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return m_gameObject; }
+    Transform* GetTransform() const;
+    Engine& GetEngine() const;
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // First component of type T on the same object.
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine up to its first wait. Refused (logged, empty handle) unless this
+    // component is enabled and its object active in the hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class RoutineScheduler;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;         // OnCreate ran
+    bool m_enabledActive = false;   // OnEnable ran without a matching OnDisable
+    bool m_started = false;         // OnFirstFrame ran
+    bool m_queuedFirst = false;     // waiting for OnFirstFrame
+    bool m_destroyed = false;
+    bool m_pendingDestroy = false;
+    std::ptrdiff_t m_frameSlot = -1;  // index in the engine's per-frame list
+    std::vector<detail::RoutineTask*> m_routines;
+};
+
+}  // namespace engine
+
+// GameObject completes the templates above.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,88 @@
+#pragma once
+// Placement of a game object: local position, rotation and scale relative to its parent.
+// World values are composed on demand (translate * rotate * scale down the chain).
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform : public Object {
+public:
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Vector3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 local) { m_localPosition = local; }
+
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Quaternion LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion local) { m_localRotation = local.Normalized(); }
+
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 world) { SetRotation(Quaternion::Euler(world)); }
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 local) { SetLocalRotation(Quaternion::Euler(local)); }
+
+    Vector3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 scale) { m_localScale = scale; }
+    // World scale as the product of the scales up the chain (ignores skew from rotation).
+    Vector3 LossyScale() const;
+
+    Transform* Parent() const { return m_parent; }
+    // keepWorld: keep the world placement (local values are recomputed); otherwise keep the
+    // local values. Refuses (logs) a parent inside this object's own subtree.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Root();
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    // Direct child by name; "a/b" walks down.
+    Transform* Find(std::string_view path) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    void Rotate(Vector3 euler, Space space = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    void Translate(Vector3 offset, Space space = Space::Self);
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
+    // Direction with scale, no translation.
+    Vector3 TransformVector(Vector3 local) const;
+    Vector3 InverseTransformVector(Vector3 world) const;
+
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+    GameObject* GetGameObject() const { return m_gameObject; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    explicit Transform(GameObject& owner);
+
+    void DetachFromParent();
+
+    GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
+};
+
+}  // namespace engine

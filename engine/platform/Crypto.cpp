@@ -1,0 +1,114 @@
+#include "engine/platform/Crypto.h"
+
+#include <openssl/evp.h>
+
+#include <climits>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::optional<std::string> RunCipher(bool encrypt, std::string_view in, std::string_view key,
+                                     std::string_view iv) {
+    if (key.size() != Crypto::kAesKeySize || iv.size() != Crypto::kAesBlockSize) return std::nullopt;
+    if (in.size() > static_cast<std::size_t>(INT_MAX) - Crypto::kAesBlockSize) return std::nullopt;
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+
+    std::string out(in.size() + Crypto::kAesBlockSize, '\0');
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    int written = 0;
+    int tail = 0;
+    if (EVP_CipherUpdate(ctx.get(), dst, &written, Bytes(in), static_cast<int>(in.size())) != 1)
+        return std::nullopt;
+    if (EVP_CipherFinal_ex(ctx.get(), dst + written, &tail) != 1) return std::nullopt;
+    out.resize(static_cast<std::size_t>(written + tail));
+    return out;
+}
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view plain, std::string_view key,
+                                                 std::string_view iv) {
+    return RunCipher(true, plain, key, iv);
+}
+
+std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view cipher, std::string_view key,
+                                                 std::string_view iv) {
+    if (cipher.empty() || cipher.size() % kAesBlockSize != 0) return std::nullopt;
+    return RunCipher(false, cipher, key, iv);
+}
+
+Crypto::Sha1Digest Crypto::Sha1(std::string_view data) {
+    Sha1Digest digest{};
+    unsigned int size = 0;
+    EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha1(), nullptr);
+    return digest;
+}
+
+std::string Crypto::Base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t v = std::uint32_t(std::uint8_t(bytes[i])) << 16 |
+                                std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 | std::uint8_t(bytes[i + 2]);
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += kAlphabet[v >> 6 & 63];
+        out += kAlphabet[v & 63];
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        std::uint32_t v = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+        if (rest == 2) v |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<std::string> Crypto::Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        int pad = 0;
+        if (last && text[i + 3] == '=') pad = text[i + 2] == '=' ? 2 : 1;
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            int s = k >= 4 - pad ? 0 : Sextet(text[i + static_cast<std::size_t>(k)]);
+            if (s < 0) return std::nullopt;
+            v = v << 6 | static_cast<std::uint32_t>(s);
+        }
+        // Non-canonical encodings (stray bits under the padding) are rejected too.
+        if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)) return std::nullopt;
+        out += static_cast<char>(v >> 16 & 0xFF);
+        if (pad < 2) out += static_cast<char>(v >> 8 & 0xFF);
+        if (pad < 1) out += static_cast<char>(v & 0xFF);
+    }
+    return out;
+}
+
+}  // namespace engine

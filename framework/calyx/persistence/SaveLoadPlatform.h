@@ -1,0 +1,26 @@
+#pragma once
+// The save files on the local disk: <data directory>/Saves/<file name>.
+
+#include <string>
+
+#include "framework/calyx/persistence/iSaveLoad.h"
+
+namespace calyx {
+
+class SaveLoadPlatform : public iSaveLoad {
+public:
+    // Uses engine::DataDirectory::Path() as it is now.
+    SaveLoadPlatform();
+    explicit SaveLoadPlatform(std::string dataDirectory);
+
+    bool Init() override;
+    std::string GetDirectoryPath() const override;
+    bool Save(const std::string& fileName, const std::string& text) override;
+    std::optional<std::string> Load(const std::string& fileName) override;
+    std::optional<std::string> KeepAside(const std::string& fileName, const std::string& suffix) override;
+
+private:
+    std::string m_sDirectory;
+};
+
+}  // namespace calyx

@@ -1,0 +1,44 @@
+#pragma once
+// The one way every pool makes a copy of its template, so the placement rule lives in one place.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace calyx::pooling {
+
+// A deactivated copy of the template's object, as a child of tParent: keeping the template's
+// local placement (relative to tParent), or its world placement when bIgnorePosition.
+// Null if the engine could not build one.
+inline engine::GameObject* CopyObject(const engine::GameObject& oTemplate, engine::Transform* tParent,
+                                      bool bIgnorePosition) {
+    engine::GameObject* oCopy = oTemplate.GetEngine().Instantiate(oTemplate, tParent, bIgnorePosition);
+    if (oCopy) oCopy->SetActive(false);
+    return oCopy;
+}
+
+// The component of the copy that stands where oToClone stands on the template's object.
+template <class T>
+T* CorrespondingComponent(const T& oToClone, const engine::GameObject& oCopy) {
+    std::vector<T*> aOriginal = oToClone.GetGameObject()->template GetComponents<T>();
+    std::size_t i = 0;
+    while (i < aOriginal.size() && aOriginal[i] != &oToClone) ++i;
+    std::vector<T*> aCopy = oCopy.GetComponents<T>();
+    if (i < aCopy.size()) return aCopy[i];
+    return aCopy.empty() ? nullptr : aCopy.front();
+}
+
+template <class T>
+T* CopyComponent(const T& oToClone, engine::Transform* tParent, bool bIgnorePosition) {
+    engine::GameObject* oCopy = CopyObject(*oToClone.GetGameObject(), tParent, bIgnorePosition);
+    return oCopy ? CorrespondingComponent(oToClone, *oCopy) : nullptr;
+}
+
+template <class T>
+engine::GameObject* ObjectOf(const engine::Ref<T>& rElement) {
+    T* p = rElement.Get();
+    return p ? p->GetGameObject() : nullptr;
+}
+
+}  // namespace calyx::pooling
