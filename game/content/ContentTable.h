@@ -1,21 +1,21 @@
 #pragma once
-// Shared single-instance rule of the data managers: the first one created becomes the
-// instance and serves the tables; a later one stays out of the way. Each manager holds a
-// shared pointer to the loaded library, so the tables live as long as a manager uses them.
+// Shared single-instance rule of the data managers, which are scene components: the first
+// one created becomes the instance and serves the tables; a later one destroys its own
+// scene object. Each manager holds a shared pointer to the loaded library, so the tables
+// live as long as a manager uses them.
 
 #include <memory>
 #include <utility>
 
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "game/content/ContentLibrary.h"
 
 namespace duskmere {
 
 template <class Derived>
-class ContentTable {
+class ContentTable : public engine::Component {
 public:
-    ContentTable(const ContentTable&) = delete;
-    ContentTable& operator=(const ContentTable&) = delete;
-
     // The serving manager, or null.
     static Derived* Instance() { return ms_kInstance; }
 
@@ -25,10 +25,20 @@ public:
     bool IsInstance() const { return ms_kInstance == this; }
 
 protected:
-    explicit ContentTable(std::shared_ptr<const ContentLibrary> kContent) : m_kContent(std::move(kContent)) {
-        if (!ms_kInstance) ms_kInstance = static_cast<Derived*>(this);
+    explicit ContentTable(std::shared_ptr<const ContentLibrary> kContent) : m_kContent(std::move(kContent)) {}
+    ~ContentTable() override {
+        if (ms_kInstance == this) ms_kInstance = nullptr;
     }
-    ~ContentTable() {
+
+    // A subclass that overrides these calls the base first.
+    void OnCreate() override {
+        if (ms_kInstance && ms_kInstance != this) {
+            GetEngine().Destroy(GetGameObject());
+            return;
+        }
+        ms_kInstance = static_cast<Derived*>(this);
+    }
+    void OnDestroy() override {
         if (ms_kInstance == this) ms_kInstance = nullptr;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide table of enemy records, indexed by kind, and where each kind's
-// template lives.
+// The process-wide table of enemy records (a scene component, single instance), indexed
+// by kind, and where each kind's template lives.
 
 #include <memory>
 #include <string>

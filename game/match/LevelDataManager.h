@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide, ordered list of level records; the position is the level number.
+// The process-wide, ordered list of level records (a scene component, single instance);
+// the position is the level number.
 
 #include <memory>
 #include <vector>

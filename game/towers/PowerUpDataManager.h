@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide table of power-up records, indexed by kind, and the texts of their keys.
+// The process-wide table of power-up records (a scene component, single instance),
+// indexed by kind, and the texts of their keys.
 
 #include <memory>
 #include <string>

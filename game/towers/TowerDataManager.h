@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide table of tower records, indexed by kind, where each kind's template
-// lives and the texts of its keys.
+// The process-wide table of tower records (a scene component, single instance), indexed
+// by kind, where each kind's template lives and the texts of its keys.
 
 #include <memory>
 #include <string>
