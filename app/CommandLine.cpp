@@ -1,12 +1,34 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/Options.h"
+#include "duskmere/BuildConfig.h"
 
 namespace duskmere::app {
 
-int Run(int, char**) {
-    std::puts("duskmere");
-    return 0;
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParseResult parsed = ParseArguments(args);
+    if (!parsed.options) {
+        err << "duskmere: " << parsed.error << "\nTry 'duskmere --help'.\n";
+        return 2;
+    }
+    const Options& o = *parsed.options;
+    switch (o.command) {
+        case Command::Help: out << UsageText(); return 0;
+        case Command::Version: out << "duskmere " << build::kVersion << '\n'; return 0;
+        case Command::ProfileShow: return ProfileShow(o, out, err);
+        case Command::ProfileReset: return ProfileReset(o, out, err);
+        case Command::ContentCheck: return ContentCheck(o, out, err);
+        case Command::Game: return StartGame(o, out, err);
+    }
+    return 2;
+}
+
+int Run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return Run(args, std::cout, std::cerr);
 }
 
 }  // namespace duskmere::app

@@ -1,9 +1,14 @@
 #pragma once
 // The duskmere command line: parses the arguments and runs the chosen command.
 
+#include <iosfwd>
+#include <string>
+#include <vector>
+
 namespace duskmere::app {
 
 // Returns the process exit code: 0 done, 1 the work failed, 2 bad usage.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Run(int argc, char** argv);
 
 }  // namespace duskmere::app

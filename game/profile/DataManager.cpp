@@ -160,10 +160,10 @@ bool DataManager::Save() {
     return saved;
 }
 
-void DataManager::Reset() {
+bool DataManager::Reset() {
     SaveLoad::DeleteSave();
     ms_kInstance = std::make_unique<DataManager>();
-    Save();
+    return Save();
 }
 
 void DataManager::EnemySeen(eEnemyType eEnemy) { Raise(Instance().m_abEnemies, eEnemy, "EnemySeen"); }

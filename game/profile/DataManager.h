@@ -50,8 +50,8 @@ public:
     static void Load();
     // Writes every field to the store and saves the file; false if the file was not written.
     static bool Save();
-    // Empties the save, starts a fresh profile and saves it.
-    static void Reset();
+    // Empties the save, starts a fresh profile and saves it; false if the file was not written.
+    static bool Reset();
 
     static void EnemySeen(eEnemyType eEnemy);
     static bool HasSeenEnemy(eEnemyType eEnemy);

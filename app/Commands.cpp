@@ -1,0 +1,90 @@
+#include "app/Commands.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "duskmere/BuildConfig.h"
+#include "framework/calyx/persistence/SaveLoad.h"
+#include "game/content/ContentLoader.h"
+#include "game/profile/DataManager.h"
+
+namespace duskmere::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points the save store at --data-dir. A path that exists but is not a directory is a
+// usage error; a missing one is created by the first save.
+bool ApplyDataDir(const Options& o, std::ostream& err) {
+    if (!o.dataDir) return true;
+    std::error_code ec;
+    if (fs::exists(*o.dataDir, ec) && !fs::is_directory(*o.dataDir, ec)) {
+        err << "duskmere: --data-dir " << *o.dataDir << " is not a directory\n";
+        return false;
+    }
+    calyx::SaveLoad::SetDataDirectory(fs::absolute(*o.dataDir, ec).string());
+    return true;
+}
+
+// The executable's own directory, to find an installed content folder beside it.
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe.parent_path();
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveContentDir(const Options& o, std::ostream& err) {
+    std::error_code ec;
+    if (o.contentDir) {
+        if (!fs::is_directory(*o.contentDir, ec)) {
+            err << "duskmere: --content-dir " << *o.contentDir << " is not a directory\n";
+            return std::nullopt;
+        }
+        return *o.contentDir;
+    }
+    const fs::path candidates[] = {
+        ExecutableDir() / ".." / "share" / "duskmere" / "content",
+        build::kInstallContentDir,
+        build::kSourceContentDir,
+    };
+    for (const fs::path& c : candidates)
+        if (!c.empty() && fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+    err << "duskmere: no content folder found (looked beside the executable, in " << build::kInstallContentDir
+        << " and in " << build::kSourceContentDir << "); use --content-dir\n";
+    return std::nullopt;
+}
+
+int ProfileShow(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!ApplyDataDir(o, err)) return 2;
+    DataManager::Load();
+    out << DataManager::ToJson().dump() << '\n';
+    return 0;
+}
+
+int ProfileReset(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!ApplyDataDir(o, err)) return 2;
+    if (!DataManager::Reset()) {
+        err << "duskmere: could not write " << calyx::SaveLoad::FilePath() << '\n';
+        return 1;
+    }
+    out << "profile reset: " << calyx::SaveLoad::FilePath() << '\n';
+    return 0;
+}
+
+int ContentCheck(const Options& o, std::ostream& out, std::ostream& err) {
+    auto dir = ResolveContentDir(o, err);
+    if (!dir) return 2;
+    ContentLoadResult result = ContentLoader::Load(*dir);
+    (result.Ok() ? out : err) << result.Summary() << '\n';
+    return result.Ok() ? 0 : 1;
+}
+
+int StartGame(const Options&, std::ostream&, std::ostream& err) {
+    err << "duskmere: the windowed game is not part of this build yet; see 'duskmere --help' for what it can do\n";
+    return 1;
+}
+
+}  // namespace duskmere::app

@@ -1,0 +1,134 @@
+// The duskmere executable end to end: exit codes, profile commands and content check.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "duskmere/BuildConfig.h"
+#include "framework/calyx/persistence/Encrypt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Hex(std::string_view bytes) {
+    std::string out;
+    char buf[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x", c);
+        out += buf;
+    }
+    return out;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("duskmere-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    Result Run(const std::string& args) {
+        fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        std::string cmd = std::string(DUSKMERE_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        int status = std::system(cmd.c_str());
+        return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+    }
+
+    std::string DataDir() const { return (m_dir / "data").string(); }
+
+    fs::path m_dir;
+};
+
+TEST_F(Cli, ExitCodesFollowTheConvention) {
+    EXPECT_EQ(Run("--help").exitCode, 0);
+    Result v = Run("--version");
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_NE(v.out.find(duskmere::build::kVersion), std::string::npos);
+
+    Result bad = Run("--no-such-option");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("unknown option '--no-such-option'"), std::string::npos);
+
+    std::ofstream(m_dir / "a-file") << "x";
+    Result notDir = Run("--data-dir " + (m_dir / "a-file").string() + " profile show");
+    EXPECT_EQ(notDir.exitCode, 2);
+    EXPECT_NE(notDir.err.find("is not a directory"), std::string::npos);
+}
+
+TEST_F(Cli, ProfileShowOnAnEmptyDataDirectoryPrintsAFreshProfileAndWritesNothing) {
+    Result r = Run("--data-dir " + DataDir() + " profile show");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    for (const char* key : {"LastSave", "Level", "Coins", "Haptic", "Music", "Sound", "Volume", "Language",
+                            "NextLevel", "Enemies", "Towers", "PowerUps", "Tutorials", "Stars"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["NextLevel"], 0);
+    EXPECT_EQ(j["Language"], 44);
+    EXPECT_EQ(j["Towers"].size(), 9u);
+    EXPECT_EQ(j["Towers"][0], true);
+    EXPECT_EQ(j["Stars"].size(), 24u);
+    EXPECT_FALSE(fs::exists(fs::path(DataDir()) / "Saves" / "SaveData.sav"));
+}
+
+TEST_F(Cli, ProfileResetWritesASaveThatTheOpensslCommandLineDeciphers) {
+    Result r = Run("--data-dir " + DataDir() + " profile reset");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    fs::path save = fs::path(DataDir()) / "Saves" / "SaveData.sav";
+    ASSERT_TRUE(fs::exists(save));
+
+    std::string key = Hex(calyx::Encrypt::DeriveKey(duskmere::build::kSavePassphrase));
+    std::string iv = Hex(duskmere::build::kSaveInitVector);
+    std::string cmd = "openssl enc -d -aes-256-cbc -K " + key + " -iv " + iv + " -base64 -A -in " + save.string() +
+                      " -out " + (m_dir / "plain.json").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto plain = nlohmann::json::parse(ReadAll(m_dir / "plain.json"));
+    EXPECT_EQ(plain.begin().key(), "$type");
+    EXPECT_EQ(plain["Towers"]["$type"], "List<Bool>");
+    EXPECT_EQ(plain["Stars"]["$type"], "List<Int16>");
+    EXPECT_TRUE(plain["LastSave"].is_number_integer());
+
+    Result shown = Run("--data-dir " + DataDir() + " profile show");
+    ASSERT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["Language"], 44);
+}
+
+TEST_F(Cli, ContentCheckPassesOnTheShippedContentAndFailsOnBrokenContent) {
+    Result ok = Run("content check");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("content ok"), std::string::npos);
+
+    fs::path bad = m_dir / "content";
+    fs::copy(duskmere::build::kSourceContentDir, bad, fs::copy_options::recursive);
+    std::ofstream(bad / "towers.json") << "{ not json";
+    Result broken = Run("content check --content-dir " + bad.string());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("towers.json"), std::string::npos) << broken.err;
+
+    EXPECT_EQ(Run("content check --content-dir " + (m_dir / "missing").string()).exitCode, 2);
+}
+
+}  // namespace
