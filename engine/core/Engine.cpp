@@ -21,7 +21,8 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(std::unique_ptr<IClock> clock)
-    : m_clock(clock ? std::move(clock) : std::make_unique<FixedClock>()),
+    : m_services(std::make_unique<engine::Services>(*this)),
+      m_clock(clock ? std::move(clock) : std::make_unique<FixedClock>()),
       m_routines(m_time),
       m_scenes(std::make_unique<SceneManager>(*this)) {}
 

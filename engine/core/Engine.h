@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Services.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -65,6 +66,8 @@ public:
     engine::Screen& Screen() { return m_screen; }
     const engine::Screen& Screen() const { return m_screen; }
     RoutineScheduler& Routines() { return m_routines; }
+    // Per-engine services (physics world, camera list, tween runner, ...).
+    engine::Services& Services() { return *m_services; }
 
     // Runs exactly one frame.
     void Step();
@@ -136,6 +139,8 @@ private:
     void CompactObjects();
     Scene* TargetScene();
 
+    // Declared first so it is destroyed last: services outlive every object.
+    std::unique_ptr<engine::Services> m_services;
     engine::Time m_time;
     std::unique_ptr<IClock> m_clock;
     engine::Random m_random;

@@ -1,0 +1,60 @@
+#pragma once
+// Per-engine services: one instance of each type, made on first use and owned by the
+// engine (the physics world, the camera list, the tween runner, ...). They outlive every
+// scene object of their engine, so objects may unregister from them in OnDisable/OnDestroy.
+
+#include <memory>
+#include <typeindex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class Services {
+public:
+    explicit Services(Engine& engine) : m_engine(engine) {}
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+    // Destroys the services newest first, so a service may use older ones while it dies.
+    ~Services() { Clear(); }
+
+    // The engine's T, made now if it does not exist yet (with T(Engine&) when it has one).
+    template <class T>
+    T& Get() {
+        if (T* t = Find<T>()) return *t;
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            made = std::make_unique<T>(m_engine);
+        else
+            made = std::make_unique<T>();
+        T& ref = *made;
+        m_entries.push_back({std::type_index(typeid(T)), std::unique_ptr<void, void (*)(void*)>(
+                                                             made.release(), [](void* p) { delete static_cast<T*>(p); })});
+        return ref;
+    }
+
+    // The engine's T, or null when nothing has asked for it yet.
+    template <class T>
+    T* Find() const {
+        for (const Entry& e : m_entries)
+            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.object.get());
+        return nullptr;
+    }
+
+    void Clear() {
+        while (!m_entries.empty()) m_entries.pop_back();
+    }
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
+    Engine& m_engine;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace engine
