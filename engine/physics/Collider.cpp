@@ -11,7 +11,7 @@ namespace engine {
 Collider::~Collider() {
     // Normally OnDisable has already left the world; this covers a collider torn down
     // without its hooks.
-    if (PhysicsWorld* world = m_world.Get()) world->Unregister(*this);
+    if (PhysicsWorld* world = m_world) world->Unregister(*this);
 }
 
 int Collider::Layer() const {
@@ -71,7 +71,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = m_world.Get()) world->Unregister(*this);
+    if (PhysicsWorld* world = m_world) world->Unregister(*this);
 }
 
 }  // namespace engine

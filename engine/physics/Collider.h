@@ -63,7 +63,7 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
     // True while this collider is registered with its engine's world (enabled and active).
-    bool IsRegistered() const { return m_world.Get() != nullptr; }
+    bool IsRegistered() const { return m_world != nullptr; }
 
 protected:
     Collider() = default;
@@ -78,7 +78,7 @@ private:
     friend class PhysicsWorld;
 
     Vector2 m_offset;
-    Ref<PhysicsWorld> m_world;
+    PhysicsWorld* m_world = nullptr;  // the engine's service outlives every collider
     std::uint64_t m_serial = 0;  // registration order, breaks distance ties
 };
 

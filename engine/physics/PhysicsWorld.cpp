@@ -7,21 +7,9 @@
 
 namespace engine {
 
-PhysicsWorld* PhysicsWorld::Find(Engine& engine) {
-    Scene* kept = engine.Scenes().KeptScene();
-    if (!kept) return nullptr;
-    for (GameObject* root : kept->RootObjects())
-        if (root->Name() == kObjectName)
-            if (auto* world = root->GetComponent<PhysicsWorld>(); world && world->IsAlive()) return world;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Find(Engine& engine) { return engine.Services().Find<PhysicsWorld>(); }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* world = Find(engine)) return *world;
-    GameObject* host = engine.CreateGameObject(kObjectName);
-    engine.Scenes().DontDestroyOnLoad(host);
-    return *host->AddComponent<PhysicsWorld>();
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.Services().Get<PhysicsWorld>(); }
 
 bool PhysicsWorld::InMask(const Collider& c, std::uint32_t layerMask) {
     int layer = c.Layer();
@@ -29,24 +17,19 @@ bool PhysicsWorld::InMask(const Collider& c, std::uint32_t layerMask) {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
-    if (collider.m_world.Get() == this) return;
-    if (PhysicsWorld* other = collider.m_world.Get()) other->Unregister(collider);
+    if (collider.m_world == this) return;
+    if (PhysicsWorld* other = collider.m_world) other->Unregister(collider);
     collider.m_world = this;
     collider.m_serial = m_nextSerial++;
     m_colliders.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-    if (collider.m_world.Get() != this) return;
+    if (collider.m_world != this) return;
     // Ordered erase keeps enable order, which breaks distance ties deterministically.
     auto it = std::find(m_colliders.begin(), m_colliders.end(), &collider);
     if (it != m_colliders.end()) m_colliders.erase(it);
-    collider.m_world.Reset();
-}
-
-void PhysicsWorld::OnDestroy() {
-    for (Collider* c : m_colliders) c->m_world.Reset();
-    m_colliders.clear();
+    collider.m_world = nullptr;
 }
 
 void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,

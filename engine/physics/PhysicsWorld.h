@@ -1,8 +1,7 @@
 #pragma once
-// The colliders of one engine and the queries over them. It lives as a component on a
-// hidden object kept across scene loads ("[Physics]"), made the first time a collider is
-// enabled, so every engine has its own and nothing is global. Colliders join on enable
-// and leave on disable; queries read the list in that order.
+// The colliders of one engine and the queries over them: an engine service, made the
+// first time a collider is enabled, so every engine has its own and nothing is global.
+// Colliders join on enable and leave on disable; queries read the list in that order.
 //
 // Queries allocate nothing but their result: the overloads that take an output vector
 // reuse its capacity.
@@ -13,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -23,9 +21,8 @@ namespace engine {
 class Collider;
 class Engine;
 
-class PhysicsWorld : public Component {
+class PhysicsWorld {
 public:
-    static constexpr const char* kObjectName = "[Physics]";
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -51,9 +48,6 @@ public:
 
     std::size_t ColliderCount() const { return m_colliders.size(); }
     const std::vector<Collider*>& Colliders() const { return m_colliders; }
-
-protected:
-    void OnDestroy() override;
 
 private:
     friend class Collider;
