@@ -98,6 +98,20 @@ private:
         ITicker* ticker;
         int order;
     };
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+    };
+    // Counts hook calls on the stack; memory of destroyed objects is freed only at depth 0.
+    struct DispatchScope {
+        explicit DispatchScope(Engine& e) : engine(e) { ++engine.m_dispatchDepth; }
+        ~DispatchScope() {
+            if (--engine.m_dispatchDepth == 0) engine.FreeGraveyardIfSafe();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+        Engine& engine;
+    };
 
     GameObject* NewObject(std::string name, Transform* parent, Scene* scene);
     GameObject* Build(const std::string& templatePath, Transform* parent, bool keepWorld, const GameObject* original);
@@ -105,6 +119,12 @@ private:
     // Brings the components of an object's subtree in line with its activation.
     void SyncObject(GameObject& object);
     void SyncComponent(Component& component);
+    void SyncComponentNow(Component& component);
+    void RemoveFromFirstFrameQueue(Component& component);
+    void CompactFrameList();
+    void RunFirstFrames();
+    void ProcessDeferredDestroys();
+    void TickAll();
     void BeginBuild() { ++m_buildDepth; }
     void EndBuild();
 
@@ -132,8 +152,8 @@ private:
     std::vector<Component*> m_frameList;
     std::size_t m_frameHoles = 0;
     std::vector<Component*> m_firstFrameQueue;
-    std::vector<Ref<GameObject>> m_pendingObjectDestroys;
-    std::vector<Ref<Component>> m_pendingComponentDestroys;
+    std::vector<Component*> m_firstFrameBatch;
+    std::vector<PendingDestroy> m_pendingDestroys;
 
     int m_buildDepth = 0;
     std::vector<Ref<GameObject>> m_buildTouched;

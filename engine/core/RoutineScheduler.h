@@ -46,6 +46,8 @@ public:
     // Runs the routine up to its first wait. owner may be null (not stopped by any component).
     RoutineHandle Start(Routine routine, Component* owner);
     void Stop(const RoutineHandle& handle);
+    // Stops it only if it runs on that owner.
+    void Stop(const RoutineHandle& handle, const Component* requiredOwner);
     void StopAll(Component* owner);
     // Stops everything (engine shutdown).
     void StopEverything();
@@ -64,13 +66,16 @@ private:
                                   const std::shared_ptr<detail::RoutineStatus>*);
 
     void Resume(detail::RoutineTask& task);
-    void Finish(detail::RoutineTask& task);
-    bool Ready(detail::RoutineTask& task) const;
-    bool WaitAlreadyMet(const detail::RoutineTask& task) const;
+    void StopTask(detail::RoutineTask& task);
+    void Detach(detail::RoutineTask& task);
+    void DestroyFrame(detail::RoutineTask& task);
+    bool Ready(const detail::RoutineTask& task) const;
 
     const Time& m_time;
     std::vector<std::unique_ptr<detail::RoutineTask>> m_tasks;
     std::vector<detail::RoutineTask*> m_endOfFrame;
+    std::vector<detail::RoutineTask*> m_endOfFrameBatch;
+    std::size_t m_finishedSinceCompact = 0;
     std::uint64_t m_serial = 0;
     std::size_t m_running = 0;
     int m_resumeDepth = 0;

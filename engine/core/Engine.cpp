@@ -1,0 +1,456 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::string LastSegment(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    Transform* t = root.GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) CollectSubtree(*t->GetChild(i)->GetGameObject(), out);
+}
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<IClock> clock)
+    : m_clock(clock ? std::move(clock) : std::make_unique<FixedClock>()),
+      m_routines(m_time),
+      m_scenes(std::make_unique<SceneManager>(*this)) {}
+
+Engine::~Engine() {
+    m_stepping = false;
+    {
+        DispatchScope scope(*this);
+        m_scenes->Shutdown();
+        // Anything left outside the scenes (should be nothing).
+        for (std::size_t i = 0; i < m_objects.size(); ++i)
+            if (m_objects[i] && !m_objects[i]->m_destroying) DestroyObjectNow(*m_objects[i]);
+        m_routines.StopEverything();
+    }
+    m_pendingDestroys.clear();
+    m_firstFrameQueue.clear();
+    m_frameList.clear();
+    m_deadComponents.clear();
+    m_deadObjects.clear();
+    m_objects.clear();
+    m_routines.Compact();
+}
+
+void Engine::SetClock(std::unique_ptr<IClock> clock) {
+    if (clock) m_clock = std::move(clock);
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+Scene* Engine::TargetScene() {
+    if (!m_buildScenes.empty()) return m_buildScenes.back();
+    return m_scenes->DefaultScene();
+}
+
+GameObject* Engine::NewObject(std::string name, Transform* parent, Scene* scene) {
+    if (parent && (parent->GetGameObject()->m_engine != this || parent->GetGameObject()->m_destroying)) {
+        Log::Error("Engine - CreateGameObject(). {} can't take the parent {}", name, parent->GetGameObject()->Name());
+        parent = nullptr;
+    }
+    std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
+    GameObject* go = owned.get();
+    go->m_slot = m_objects.size();
+    m_objects.push_back(std::move(owned));
+    if (parent) {
+        go->m_scene = parent->GetGameObject()->m_scene;
+        go->m_transform.m_parent = parent;
+        parent->m_children.push_back(&go->m_transform);
+    } else {
+        go->m_scene = scene ? scene : TargetScene();
+        go->m_scene->AddRoot(go);
+    }
+    return go;
+}
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    GameObject* go = NewObject(std::move(name), parent, nullptr);
+    SyncObject(*go);
+    return go;
+}
+
+GameObject* Engine::Instantiate(const std::string& templatePath, Transform* parent, bool keepWorld) {
+    return Build(templatePath, parent, keepWorld, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, bool keepWorld) {
+    if (original.m_templatePath.empty()) {
+        Log::Error("Engine - Instantiate(). {} was not built from a template", original.Name());
+        return nullptr;
+    }
+    return Build(original.m_templatePath, parent, keepWorld, &original);
+}
+
+GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bool keepWorld,
+                          const GameObject* original) {
+    const TemplateRegistry::Builder* found = m_templates.Find(templatePath);
+    if (!found) {
+        Log::Error("Engine - Instantiate(). Unknown template {}", templatePath);
+        return nullptr;
+    }
+    if (parent && (parent->GetGameObject()->m_engine != this || parent->GetGameObject()->m_destroying)) {
+        Log::Error("Engine - Instantiate(). {} can't take the parent {}", templatePath,
+                   parent->GetGameObject()->Name());
+        return nullptr;
+    }
+    // The original's placement, read before the builder runs (it may touch the original).
+    Vector3 pos, scale;
+    Quaternion rot;
+    bool active = true;
+    if (original) {
+        const Transform& t = original->m_transform;
+        pos = keepWorld ? t.Position() : t.LocalPosition();
+        rot = keepWorld ? t.Rotation() : t.LocalRotation();
+        scale = keepWorld ? t.LossyScale() : t.LocalScale();
+        active = original->m_activeSelf;
+    }
+    TemplateRegistry::Builder builder = *found;  // a builder may register templates
+    Scene* scene = parent ? parent->GetGameObject()->m_scene : TargetScene();
+
+    BeginBuild();
+    GameObject* go = NewObject(LastSegment(templatePath), nullptr, scene);
+    Ref<GameObject> result(go);
+    go->m_templatePath = templatePath;
+    m_buildTouched.push_back(result);
+    builder(*go);
+    if (result) {
+        if (original) {
+            go->m_transform.m_localPosition = pos;
+            go->m_transform.m_localRotation = rot;
+            go->m_transform.m_localScale = scale;
+            go->m_activeSelf = active;
+        }
+        // At the root, local placement is world placement: SetParent keeps whichever is asked.
+        if (parent) go->m_transform.SetParent(parent, keepWorld);
+    }
+    EndBuild();
+    return result.Get();
+}
+
+void Engine::EndBuild() {
+    if (--m_buildDepth > 0) return;
+    std::vector<Ref<GameObject>> touched;
+    touched.swap(m_buildTouched);
+    DispatchScope scope(*this);
+    for (auto& r : touched)
+        if (GameObject* go = r.Get()) SyncObject(*go);
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive() || object->m_pendingDestroy || object->m_destroying) return;
+    object->m_pendingDestroy = true;
+    m_pendingDestroys.push_back({Ref<GameObject>(object), {}});
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || component->m_pendingDestroy || component->m_destroyed) return;
+    component->m_pendingDestroy = true;
+    m_pendingDestroys.push_back({{}, Ref<Component>(component)});
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object || !object->IsAlive() || object->m_destroying) return;
+    DispatchScope scope(*this);
+    DestroyObjectNow(*object);
+}
+
+void Engine::DestroyImmediate(Component* component) {
+    if (!component || !component->IsAlive() || component->m_destroyed) return;
+    DispatchScope scope(*this);
+    DestroyComponentNow(*component);
+}
+
+void Engine::DestroyObjectNow(GameObject& root) {
+    if (root.m_destroying) return;
+    DispatchScope scope(*this);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* go : subtree) go->m_destroying = true;
+
+    // Everything is disabled first, then everything is destroyed, parents before children.
+    for (GameObject* go : subtree) {
+        for (std::size_t i = 0; i < go->m_components.size(); ++i) {
+            Component& c = *go->m_components[i];
+            if (c.m_enabledActive) {
+                c.m_enabledActive = false;
+                UnregisterFrame(c);
+                c.OnDisable();
+            }
+            m_routines.StopAll(&c);
+        }
+    }
+    for (GameObject* go : subtree) {
+        for (std::size_t i = 0; i < go->m_components.size(); ++i) {
+            Component& c = *go->m_components[i];
+            if (c.m_destroyed) continue;
+            c.m_destroyed = true;
+            if (c.m_enabledActive) {
+                c.m_enabledActive = false;
+                UnregisterFrame(c);
+            }
+            m_routines.StopAll(&c);
+            RemoveFromFirstFrameQueue(c);
+            if (c.m_created) c.OnDestroy();
+            m_routines.StopAll(&c);
+            c.MarkDestroyed();
+        }
+    }
+
+    root.m_transform.DetachFromParent();
+    for (GameObject* go : subtree) {
+        go->MarkDestroyed();
+        if (go->m_slot < m_objects.size() && m_objects[go->m_slot].get() == go) {
+            m_deadObjects.push_back(std::move(m_objects[go->m_slot]));
+            ++m_objectHoles;
+        }
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.m_destroyed) return;
+    GameObject& go = *c.m_gameObject;
+    if (go.m_destroying) return;  // goes with its object
+    DispatchScope scope(*this);
+    c.m_destroyed = true;
+    if (c.m_enabledActive) {
+        c.m_enabledActive = false;
+        UnregisterFrame(c);
+        c.OnDisable();
+    }
+    m_routines.StopAll(&c);
+    RemoveFromFirstFrameQueue(c);
+    if (c.m_created) c.OnDestroy();
+    m_routines.StopAll(&c);
+    c.MarkDestroyed();
+    auto& list = go.m_components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            m_deadComponents.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Engine::FreeGraveyardIfSafe() {
+    if (m_dispatchDepth > 0 || m_stepping || m_buildDepth > 0) return;
+    // Destructors must not see half-cleared lists.
+    std::vector<std::unique_ptr<Component>> components;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    components.swap(m_deadComponents);
+    objects.swap(m_deadObjects);
+    components.clear();
+    objects.clear();
+    CompactObjects();
+    m_routines.Compact();
+}
+
+void Engine::CompactObjects() {
+    if (m_objectHoles == 0) return;
+    std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+    m_objectHoles = 0;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void Engine::SyncObject(GameObject& go) {
+    if (m_buildDepth > 0) {
+        m_buildTouched.emplace_back(&go);
+        return;
+    }
+    if (go.m_destroying) return;
+    DispatchScope scope(*this);
+    // Hooks may add, remove or destroy components and children: walk a snapshot.
+    if (go.m_components.size() == 1) {
+        Ref<Component> only(go.m_components[0].get());
+        SyncComponentNow(*only);
+    } else if (!go.m_components.empty()) {
+        std::vector<Ref<Component>> components;
+        components.reserve(go.m_components.size());
+        for (auto& c : go.m_components) components.emplace_back(c.get());
+        for (auto& r : components)
+            if (Component* c = r.Get(); c && c->m_gameObject == &go) SyncComponentNow(*c);
+    }
+    if (!go.m_transform.m_children.empty()) {
+        std::vector<Ref<GameObject>> children;
+        children.reserve(go.m_transform.m_children.size());
+        for (Transform* t : go.m_transform.m_children) children.emplace_back(t->m_gameObject);
+        for (auto& r : children)
+            if (GameObject* child = r.Get(); child && child->m_transform.m_parent == &go.m_transform)
+                SyncObject(*child);
+    }
+}
+
+void Engine::SyncComponent(Component& c) {
+    if (m_buildDepth > 0) {
+        m_buildTouched.emplace_back(c.m_gameObject);
+        return;
+    }
+    DispatchScope scope(*this);
+    SyncComponentNow(c);
+}
+
+void Engine::SyncComponentNow(Component& c) {
+    if (c.m_destroyed) return;
+    GameObject& go = *c.m_gameObject;
+    if (!c.m_created) {
+        if (!go.ActiveInHierarchy()) return;
+        c.m_created = true;
+        c.OnCreate();
+        if (c.m_destroyed) return;
+    }
+    const bool want = c.m_enabled && go.ActiveInHierarchy();
+    if (want && !c.m_enabledActive) {
+        c.m_enabledActive = true;
+        RegisterFrame(c);
+        if (!c.m_started && !c.m_queuedFirst) {
+            c.m_queuedFirst = true;
+            m_firstFrameQueue.push_back(&c);
+        }
+        c.OnEnable();
+    } else if (!want && c.m_enabledActive) {
+        c.m_enabledActive = false;
+        UnregisterFrame(c);
+        c.OnDisable();
+        m_routines.StopAll(&c);
+    }
+}
+
+void Engine::RegisterFrame(Component& c) {
+    if (c.m_frameSlot >= 0) return;
+    c.m_frameSlot = static_cast<std::ptrdiff_t>(m_frameList.size());
+    m_frameList.push_back(&c);
+}
+
+void Engine::UnregisterFrame(Component& c) {
+    if (c.m_frameSlot < 0) return;
+    m_frameList[static_cast<std::size_t>(c.m_frameSlot)] = nullptr;
+    c.m_frameSlot = -1;
+    ++m_frameHoles;
+}
+
+void Engine::CompactFrameList() {
+    if (m_iterating > 0 || m_frameHoles == 0) return;
+    std::erase(m_frameList, nullptr);
+    for (std::size_t i = 0; i < m_frameList.size(); ++i)
+        m_frameList[i]->m_frameSlot = static_cast<std::ptrdiff_t>(i);
+    m_frameHoles = 0;
+}
+
+void Engine::RemoveFromFirstFrameQueue(Component& c) {
+    if (!c.m_queuedFirst) return;
+    c.m_queuedFirst = false;
+    std::replace(m_firstFrameQueue.begin(), m_firstFrameQueue.end(), &c, static_cast<Component*>(nullptr));
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void Engine::RunFirstFrames() {
+    // Components enabled during this step wait for the next frame.
+    m_firstFrameBatch.clear();
+    m_firstFrameBatch.swap(m_firstFrameQueue);
+    for (Component* c : m_firstFrameBatch) {
+        if (!c || !c->m_queuedFirst) continue;
+        c->m_queuedFirst = false;
+        if (c->m_destroyed || c->m_started || !c->m_enabledActive) continue;
+        c->m_started = true;
+        c->OnFirstFrame();
+    }
+    m_firstFrameBatch.clear();
+}
+
+void Engine::TickAll() {
+    if (m_tickersDirty) {
+        std::erase_if(m_tickers, [](const TickerEntry& e) { return e.ticker == nullptr; });
+        std::stable_sort(m_tickers.begin(), m_tickers.end(),
+                         [](const TickerEntry& a, const TickerEntry& b) { return a.order < b.order; });
+        m_tickersDirty = false;
+    }
+    const std::size_t count = m_tickers.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (ITicker* t = m_tickers[i].ticker) t->Tick(m_time);
+}
+
+void Engine::AddTicker(ITicker* ticker, int order) {
+    if (!ticker) return;
+    for (const auto& e : m_tickers)
+        if (e.ticker == ticker) return;
+    m_tickers.push_back({ticker, order});
+    m_tickersDirty = true;
+}
+
+void Engine::RemoveTicker(ITicker* ticker) {
+    for (auto& e : m_tickers)
+        if (e.ticker == ticker) {
+            e.ticker = nullptr;
+            m_tickersDirty = true;
+        }
+}
+
+void Engine::ProcessDeferredDestroys() {
+    // Destroys requested by OnDestroy run in the same step; the bound stops a ping-pong.
+    for (int round = 0; round < 16 && !m_pendingDestroys.empty(); ++round) {
+        std::vector<PendingDestroy> batch;
+        batch.swap(m_pendingDestroys);
+        for (auto& p : batch) {
+            if (GameObject* go = p.object.Get())
+                DestroyObjectNow(*go);
+            else if (Component* c = p.component.Get())
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+void Engine::Step() {
+    if (m_stepping) {
+        Log::Error("Engine - Step(). A frame is already running");
+        return;
+    }
+    m_stepping = true;
+    m_time.BeginFrame(m_clock->NextDelta());
+
+    // 1
+    m_scenes->ApplyPendingLoads();
+    if (m_input) m_input->Pump(*this);
+    // 2
+    RunFirstFrames();
+    // 3
+    ++m_iterating;
+    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
+        if (Component* c = m_frameList[i]; c && c->m_started) c->OnFrame();
+    --m_iterating;
+    // 4
+    m_routines.ResumeWaiting();
+    // 5
+    TickAll();
+    // 6
+    ++m_iterating;
+    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
+        if (Component* c = m_frameList[i]; c && c->m_started) c->OnLateFrame();
+    --m_iterating;
+    // 7
+    if (m_presenter) m_presenter->Present(*this);
+    // 8
+    m_routines.ResumeEndOfFrame();
+    ProcessDeferredDestroys();
+
+    CompactFrameList();
+    m_routines.Compact();
+    m_stepping = false;
+    FreeGraveyardIfSafe();
+}
+
+}  // namespace engine

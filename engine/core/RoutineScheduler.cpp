@@ -1,0 +1,174 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+using detail::RoutineTask;
+using detail::WaitKind;
+
+namespace {
+// Float seconds handed to a wait may carry rounding a frame sum of the same value does not.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+    m_tasks.clear();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto owned = std::make_unique<RoutineTask>();
+    RoutineTask* t = owned.get();
+    t->scheduler = this;
+    t->root = h;
+    t->leaf = h;
+    t->owner = owner;
+    t->status = std::make_shared<detail::RoutineStatus>();
+    t->status->running = true;
+    t->status->task = t;
+    h.promise().task = t;
+    m_tasks.push_back(std::move(owned));
+    ++m_running;
+    if (owner) owner->m_routines.push_back(t);
+    RoutineHandle handle(t->status);
+    Resume(*t);
+    return handle;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (!handle.m_status || !handle.m_status->running || !handle.m_status->task) return;
+    StopTask(*handle.m_status->task);
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle, const Component* requiredOwner) {
+    if (!handle.m_status || !handle.m_status->running || !handle.m_status->task) return;
+    if (handle.m_status->task->owner != requiredOwner) return;
+    StopTask(*handle.m_status->task);
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+    if (!owner || owner->m_routines.empty()) return;
+    std::vector<RoutineTask*> tasks;
+    tasks.swap(owner->m_routines);
+    for (RoutineTask* t : tasks) {
+        t->owner = nullptr;
+        StopTask(*t);
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (std::size_t i = 0; i < m_tasks.size(); ++i) {
+        RoutineTask& t = *m_tasks[i];
+        if (!t.finished) StopTask(t);
+    }
+}
+
+void RoutineScheduler::Detach(RoutineTask& t) {
+    if (!t.status->running) return;
+    t.status->running = false;
+    t.status->task = nullptr;
+    --m_running;
+    if (t.owner) {
+        auto& list = t.owner->m_routines;
+        auto it = std::find(list.begin(), list.end(), &t);
+        if (it != list.end()) list.erase(it);
+        t.owner = nullptr;
+    }
+}
+
+void RoutineScheduler::DestroyFrame(RoutineTask& t) {
+    if (t.finished) return;
+    t.finished = true;
+    t.stopped = true;
+    ++m_finishedSinceCompact;
+    Routine::Handle root = t.root;
+    t.root = {};
+    // Destroys nested child frames too, through the Routine temporaries they live in.
+    if (root) root.destroy();
+}
+
+void RoutineScheduler::StopTask(RoutineTask& t) {
+    if (t.finished) return;
+    Detach(t);
+    t.stopped = true;
+    // A routine stopping itself keeps running to its next wait; its frame goes then.
+    if (!t.executing) DestroyFrame(t);
+}
+
+void RoutineScheduler::Resume(RoutineTask& t) {
+    t.lastRunFrame = m_time.FrameCount();
+    t.wait = WaitKind::None;
+    t.predicate = nullptr;
+    t.other = nullptr;
+    t.executing = true;
+    ++m_resumeDepth;
+    t.leaf.resume();
+    --m_resumeDepth;
+    t.executing = false;
+    if (t.stopped || (t.root && t.root.done())) {
+        Detach(t);
+        DestroyFrame(t);
+    }
+}
+
+bool RoutineScheduler::Ready(const RoutineTask& t) const {
+    switch (t.wait) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::ScaledTime: return m_time.TimeSinceStartPrecise() + kTimeTolerance >= t.target;
+        case WaitKind::RealTime: return m_time.RealTimeSinceStartup() + kTimeTolerance >= t.target;
+        case WaitKind::Until: return (*t.predicate)();
+        case WaitKind::While: return !(*t.predicate)();
+        case WaitKind::Routine: return !t.other || !t.other->running;
+        default: return false;
+    }
+}
+
+void RoutineScheduler::ResumeWaiting() {
+    const int frame = m_time.FrameCount();
+    const std::size_t count = m_tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& t = *m_tasks[i];
+        if (t.finished || t.stopped || t.executing || t.lastRunFrame == frame) continue;
+        if (!Ready(t)) continue;
+        if (t.finished || t.stopped) continue;  // a predicate may stop its own routine
+        Resume(t);
+    }
+    // A routine that finished later in the pass still releases its waiters this frame.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < m_tasks.size(); ++i) {
+            RoutineTask& t = *m_tasks[i];
+            if (t.finished || t.stopped || t.executing || t.lastRunFrame == frame) continue;
+            if (t.wait != WaitKind::Routine || (t.other && t.other->running)) continue;
+            Resume(t);
+            progress = true;
+        }
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    m_endOfFrameBatch.clear();
+    m_endOfFrameBatch.swap(m_endOfFrame);
+    for (RoutineTask* t : m_endOfFrameBatch) {
+        if (t->finished || t->stopped || t->executing || t->wait != WaitKind::EndOfFrame) continue;
+        Resume(*t);
+    }
+    m_endOfFrameBatch.clear();
+}
+
+void RoutineScheduler::Compact() {
+    if (m_resumeDepth > 0 || m_finishedSinceCompact == 0) return;
+    m_finishedSinceCompact = 0;
+    std::erase_if(m_endOfFrame, [](RoutineTask* t) { return t->finished; });
+    std::erase_if(m_tasks, [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->executing; });
+}
+
+}  // namespace engine
