@@ -47,19 +47,6 @@ bool SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::funct
                const std::shared_ptr<RoutineStatus>* other) {
     RoutineTask* task = h.promise().task;
     if (!task || task->stopped) return true;
-    switch (kind) {
-        case WaitKind::Until:
-            if (!*predicate || (*predicate)()) return task->stopped;
-            break;
-        case WaitKind::While:
-            if (!*predicate || !(*predicate)()) return task->stopped;
-            break;
-        case WaitKind::Routine:
-            if (!other || !*other || !(*other)->running) return false;
-            break;
-        default:
-            break;
-    }
     RoutineScheduler& s = *task->scheduler;
     task->leaf = h;
     task->wait = kind;

@@ -6,16 +6,19 @@
 //   }
 //   RoutineHandle h = StartRoutine(Blink(sprite));
 //
-// Starting runs the body up to its first wait. A routine is resumed at most once per frame
-// (the end-of-frame wait excepted, which resumes in the frame's last step). Stopping destroys
-// the coroutine frame: the remaining code never runs and locals are destructed.
-// Until / While / a finished routine continue at once when their condition already holds;
-// NextFrame / Seconds / RealSeconds always wait at least one frame.
+// Starting runs the body up to its first wait. Every wait suspends: a routine is resumed at
+// most once per frame, in the frame's routine step (EndOfFrame: in the frame's last step, so
+// it may follow a routine-step resume of the same frame). Conditions (time, predicate, other
+// routine) are checked in the routine step of each later frame, so a condition that already
+// holds still costs one frame. co_await of a Routine value is a call, not a wait: the child
+// runs inline at once and the parent continues as soon as the child ends.
+// Stopping destroys the coroutine frame: the remaining code never runs, locals are destructed.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -147,11 +150,11 @@ inline detail::SimpleWait<detail::WaitKind::EndOfFrame> EndOfFrame() { return {}
 inline detail::SimpleWait<detail::WaitKind::ScaledTime> Seconds(float seconds) { return {seconds}; }
 // Resumes once this much unscaled time has passed (at least one frame).
 inline detail::SimpleWait<detail::WaitKind::RealTime> RealSeconds(float seconds) { return {seconds}; }
-// Resumes once the predicate returns true (checked once per frame).
+// Resumes once the predicate returns true (checked in each later frame's routine step).
 inline detail::PredicateWait<detail::WaitKind::Until> Until(std::function<bool()> predicate) {
     return {std::move(predicate)};
 }
-// Resumes once the predicate returns false (checked once per frame).
+// Resumes once the predicate returns false (checked in each later frame's routine step).
 inline detail::PredicateWait<detail::WaitKind::While> While(std::function<bool()> predicate) {
     return {std::move(predicate)};
 }

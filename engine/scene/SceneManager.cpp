@@ -61,19 +61,17 @@ void SceneManager::ApplyPendingLoads() {
 
 void SceneManager::LoadNow(const std::string& name, LoadMode mode) {
     Builder builder = m_builders[name];  // a builder may register scenes
-    if (mode == LoadMode::Single) {
-        std::vector<std::unique_ptr<Scene>> old;
-        old.swap(m_loaded);
-        m_active = nullptr;
-        for (auto& s : old) {
-            DestroyScene(*s);
-            s->m_loaded = false;
-            m_unloaded.push_back(std::move(s));
-        }
-    }
+    std::vector<std::unique_ptr<Scene>> old;
+    if (mode == LoadMode::Single) old.swap(m_loaded);
+    // The new scene is in place first, so objects made by destroy hooks land in it.
     m_loaded.emplace_back(new Scene(name));
     Scene* scene = m_loaded.back().get();
     if (mode == LoadMode::Single || !m_active) m_active = scene;
+    for (auto& s : old) {
+        DestroyScene(*s);
+        s->m_loaded = false;
+        m_unloaded.push_back(std::move(s));
+    }
 
     m_engine.m_buildScenes.push_back(scene);
     m_engine.BeginBuild();

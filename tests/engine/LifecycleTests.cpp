@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tests/engine/Recorder.h"
+
+using namespace engine;
+using enginetest::Journal;
+using enginetest::Only;
+using enginetest::Recorder;
+
+namespace {
+
+struct Lifecycle : ::testing::Test {
+    Journal journal;  // outlives the engine, whose shutdown still records
+    Engine engine;
+    Recorder* Add(GameObject* go, const std::string& name) { return go->AddComponent<Recorder>(journal, name); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, HooksRunInContractOrderAcrossFrames) {
+    GameObject* go = engine.CreateGameObject("A");
+    Add(go, "a");
+    EXPECT_EQ(journal, (Journal{"a.Create", "a.Enable"}));
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"a.FirstFrame", "a.Frame", "a.LateFrame"}));
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"a.Frame", "a.LateFrame"}));
+    journal.clear();
+    engine.DestroyImmediate(go);
+    EXPECT_EQ(journal, (Journal{"a.Disable", "a.Destroy"}));
+}
+
+TEST_F(Lifecycle, InactiveParentDelaysCreationUntilTheHierarchyIsActive) {
+    GameObject* parent = engine.CreateGameObject("P");
+    parent->SetActive(false);
+    GameObject* child = engine.CreateGameObject("C", parent->GetTransform());
+    Add(parent, "p");
+    Add(child, "c");
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(journal.empty());
+    engine.Step();
+    EXPECT_TRUE(journal.empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"p.Create", "p.Enable", "c.Create", "c.Enable"}));
+    journal.clear();
+
+    parent->SetActive(false);  // the child's own flag stays set
+    EXPECT_EQ(journal, (Journal{"p.Disable", "c.Disable"}));
+    EXPECT_TRUE(child->ActiveSelf());
+    journal.clear();
+    parent->SetActive(true);  // created once only
+    EXPECT_EQ(journal, (Journal{"p.Enable", "c.Enable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNeverEnabledOrStepped) {
+    GameObject* go = engine.CreateGameObject("A");
+    go->SetActive(false);
+    Recorder* r = Add(go, "a");
+    r->SetEnabled(false);
+    go->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"a.Create"}));
+    EXPECT_FALSE(r->IsActiveAndEnabled());
+    engine.Run(2);
+    EXPECT_EQ(journal, (Journal{"a.Create"}));
+    r->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"a.Create", "a.Enable", "a.FirstFrame", "a.Frame", "a.LateFrame"}));
+}
+
+TEST_F(Lifecycle, FrameOrderFollowsEnableOrder) {
+    GameObject* go = engine.CreateGameObject("A");
+    Recorder* a = Add(go, "a");
+    Add(go, "b");
+    Add(engine.CreateGameObject("C"), "c");
+    engine.Step();
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // re-enabled: now last
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(Only(journal, ".Frame"), (Journal{"b.Frame", "c.Frame", "a.Frame"}));
+    EXPECT_EQ(Only(journal, ".LateFrame"), (Journal{"b.LateFrame", "c.LateFrame", "a.LateFrame"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringFrameStartsNextFrame) {
+    GameObject* go = engine.CreateGameObject("A");
+    Recorder* a = Add(go, "a");
+    bool added = false;
+    a->onFrame = [&] {
+        if (!added) {
+            added = true;
+            Add(go, "late");
+        }
+    };
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"a.FirstFrame", "a.Frame", "late.Create", "late.Enable", "a.LateFrame"}));
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"late.FirstFrame", "a.Frame", "late.Frame", "a.LateFrame", "late.LateFrame"}));
+}
+
+TEST_F(Lifecycle, SceneLoadCreatesEverythingBeforeAnyFirstFrameAndAfterTheBuilderWired) {
+    struct Wired : Component {
+        int value = 0;
+        int seenAtCreate = -1;
+        void OnCreate() override { seenAtCreate = value; }
+    };
+    Wired* wired = nullptr;
+    engine.Scenes().Register("Level", [&](Scene&) {
+        GameObject* a = engine.CreateGameObject("A");
+        Add(a, "a");
+        GameObject* b = engine.CreateGameObject("B", a->GetTransform());
+        Add(b, "b");
+        wired = b->AddComponent<Wired>();
+        wired->value = 7;  // set after AddComponent, still seen by OnCreate
+        Add(engine.CreateGameObject("C"), "c");
+    });
+    engine.Scenes().Load("Level");
+    EXPECT_EQ(wired->seenAtCreate, 7);
+    engine.Step();
+    Journal expected{"a.Create", "a.Enable", "b.Create", "b.Enable", "c.Create", "c.Enable",
+                     "a.FirstFrame", "b.FirstFrame", "c.FirstFrame"};
+    Journal head(journal.begin(), journal.begin() + static_cast<long>(expected.size()));
+    EXPECT_EQ(head, expected);
+}
+
+TEST_F(Lifecycle, DeferredDestroyRunsAtEndOfFrameAndRefsReadNullAfter) {
+    GameObject* go = engine.CreateGameObject("A");
+    GameObject* child = engine.CreateGameObject("Child", go->GetTransform());
+    Recorder* r = Add(go, "a");
+    Add(child, "child");
+    Ref<GameObject> refGo(go);
+    Ref<Recorder> refComp(r);
+    Ref<Transform> refChildTransform(child->GetTransform());
+    r->onFrame = [&] { engine.Destroy(go); };
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"a.FirstFrame", "child.FirstFrame", "a.Frame", "child.Frame", "a.LateFrame",
+                                "child.LateFrame", "a.Disable", "child.Disable", "a.Destroy", "child.Destroy"}));
+    EXPECT_FALSE(refGo);
+    EXPECT_FALSE(refComp);
+    EXPECT_EQ(refChildTransform.Get(), nullptr);
+    EXPECT_TRUE(refGo == nullptr);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyImmediateInsideOwnFrameIsSafe) {
+    GameObject* go = engine.CreateGameObject("A");
+    Recorder* r = Add(go, "a");
+    Add(engine.CreateGameObject("B"), "b");
+    r->onFrame = [&] { engine.DestroyImmediate(r->GetGameObject()); };
+    Ref<Recorder> ref(r);
+    engine.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Only(journal, ".Frame"), (Journal{"a.Frame", "b.Frame"}));
+    EXPECT_EQ(Only(journal, ".LateFrame"), (Journal{"b.LateFrame"}));
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
+    GameObject* go = engine.CreateGameObject("A");
+    Recorder* a = Add(go, "a");
+    Add(go, "b");
+    engine.Destroy(a);
+    EXPECT_EQ(go->GetComponent<Recorder>(), a);  // still there until the frame ends
+    engine.Step();
+    EXPECT_EQ(go->GetComponent<Recorder>()->Label(), "b");
+    EXPECT_EQ(go->ComponentCount(), 1u);
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_EQ(Only(journal, ".Destroy"), (Journal{"a.Destroy"}));
+}
+
+TEST_F(Lifecycle, NeverCreatedComponentGetsNoDestroyHook) {
+    GameObject* go = engine.CreateGameObject("A");
+    go->SetActive(false);
+    Add(go, "a");
+    engine.DestroyImmediate(go);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(EngineLifetime, DestructorDisablesAndDestroysEverything) {
+    Journal journal;
+    {
+        Engine engine;
+        GameObject* go = engine.CreateGameObject("A");
+        go->AddComponent<Recorder>(journal, "a");
+        engine.Scenes().DontDestroyOnLoad(engine.CreateGameObject("Kept"));
+        engine.Scenes().FindByName("Kept")->AddComponent<Recorder>(journal, "kept");
+        engine.Step();
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"a.Disable", "a.Destroy", "kept.Disable", "kept.Destroy"}));
+}
+
+TEST(EngineLifetime, TwoEnginesAtOnceKeepSeparateState) {
+    Engine one, two;
+    one.CreateGameObject("x");
+    one.Run(3);
+    two.Step();
+    EXPECT_EQ(one.FrameCount(), 3);
+    EXPECT_EQ(two.FrameCount(), 1);
+    EXPECT_EQ(one.ObjectCount(), 1u);
+    EXPECT_EQ(two.ObjectCount(), 0u);
+    EXPECT_EQ(two.Scenes().FindByName("x"), nullptr);
+}
+
+TEST(Activation, QueriesSeparateOwnFlagFromHierarchy) {
+    Journal journal;  // outlives the engine, whose shutdown still records
+    Engine engine;
+    GameObject* root = engine.CreateGameObject("Root");
+    GameObject* mid = engine.CreateGameObject("Mid", root->GetTransform());
+    GameObject* leaf = engine.CreateGameObject("Leaf", mid->GetTransform());
+    Recorder* r = leaf->AddComponent<Recorder>(journal, "leaf");
+    mid->SetActive(false);
+    EXPECT_TRUE(root->ActiveInHierarchy());
+    EXPECT_FALSE(mid->ActiveSelf());
+    EXPECT_TRUE(leaf->ActiveSelf());
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    EXPECT_FALSE(r->IsActiveAndEnabled());
+    EXPECT_TRUE(r->IsEnabled());
+
+    // Moving the leaf out from under the inactive parent re-enables it.
+    leaf->GetTransform()->SetParent(root->GetTransform());
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    EXPECT_EQ(journal, (Journal{"leaf.Create", "leaf.Enable", "leaf.Disable", "leaf.Enable"}));
+
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+    leaf->GetTransform()->SetParent(mid->GetTransform());
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(true), r);
+}
+
+TEST(Activation, LayerOutsideRangeIsRefusedAndLogged) {
+    Engine engine;
+    LogCapture log;
+    GameObject* go = engine.CreateGameObject("A");
+    go->SetLayer(5);
+    go->SetLayer(32);
+    EXPECT_EQ(go->Layer(), 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "GameObject - SetLayer()."));
+}
