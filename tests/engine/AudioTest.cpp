@@ -63,6 +63,33 @@ TEST_F(AudioTest, OneShotEndsByItselfWhenItsTimePassesTheClip) {
     }
 }
 
+// Starts its sound from inside a frame, as gameplay does.
+class PlaysInFrame : public Component {
+public:
+    AudioSource* source = nullptr;
+    int atFrame = 0;
+
+protected:
+    void OnFrame() override {
+        if (GetEngine().FrameCount() == atFrame) source->Play();
+    }
+};
+
+TEST_F(AudioTest, SoundStartedDuringAFrameCountsFromTheNextFrame) {
+    AudioSource& src = MakeSource();
+    src.SetClip(clip);
+    auto* player = src.GetGameObject()->AddComponent<PlaysInFrame>();
+    player->source = &src;
+    player->atFrame = 3;
+    engine.Run(3);
+    EXPECT_TRUE(src.IsPlaying());
+    EXPECT_EQ(src.Time(), 0.0f);  // the frame's delta was spent before the sound began
+    engine.Run(3);
+    EXPECT_TRUE(src.IsPlaying());
+    engine.Step();
+    EXPECT_FALSE(src.IsPlaying());  // four frames of 0.125 s after its start
+}
+
 TEST_F(AudioTest, LoopNeverEndsAndWrapsItsTime) {
     AudioSource& src = MakeSource();
     src.SetClip(clip);
