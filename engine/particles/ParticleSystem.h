@@ -72,7 +72,7 @@ public:
     void SetSimulationSpeed(float speed) { m_simulationSpeed = speed > 0 ? speed : 0; }
     bool UseUnscaledTime() const { return m_unscaled; }
     void SetUseUnscaledTime(bool unscaled) { m_unscaled = unscaled; }
-    SimulationSpace Space() const { return m_space; }
+    SimulationSpace GetSimulationSpace() const { return m_space; }
     void SetSimulationSpace(SimulationSpace space) { m_space = space; }
 
     ParticleRange StartLifetime() const { return m_startLifetime; }
