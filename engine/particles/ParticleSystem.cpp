@@ -1,0 +1,152 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+// Float ages summed frame by frame fall a hair short of round lifetimes.
+constexpr float kAgeSlack = 1e-5f;
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() { m_random.Seed(m_seed); }
+
+void ParticleSystem::OnCreate() {
+    if (!m_seedFixed) {
+        m_seed = GetEngine().Random().NextUInt();
+        m_random.Seed(m_seed);
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    if (m_playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    // Nothing steps while the object is inactive; the state waits for the next enable.
+}
+
+void ParticleSystem::OnLateFrame() {
+    const Time& time = GetEngine().Time();
+    Simulate(m_unscaled ? time.UnscaledDeltaTime() : time.DeltaTime());
+}
+
+void ParticleSystem::SetSeed(std::uint32_t seed) {
+    m_seed = seed;
+    m_seedFixed = true;
+    m_random.Seed(seed);
+}
+
+void ParticleSystem::SetMaxParticles(int count) {
+    m_maxParticles = std::max(count, 0);
+    if (static_cast<int>(m_particles.size()) > m_maxParticles) m_particles.resize(m_maxParticles);
+    // A pool already in use grows now; a fresh one waits for Play.
+    if (m_particles.capacity() > 0) m_particles.reserve(m_maxParticles);
+}
+
+void ParticleSystem::AddBurst(float time, int count) {
+    if (count <= 0) return;
+    m_bursts.push_back({std::max(time, 0.0f), count});
+}
+
+void ParticleSystem::Play() {
+    if (m_paused) {
+        m_paused = false;
+        if (m_emitting) return;
+    }
+    if (m_emitting) return;
+    if (m_particles.capacity() < static_cast<std::size_t>(m_maxParticles)) m_particles.reserve(m_maxParticles);
+    m_emitting = true;
+    m_time = 0;
+    m_emitCarry = 0;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    m_emitting = false;
+    // A stopped effect must be able to die out, so a pause does not survive a stop.
+    m_paused = false;
+    m_emitCarry = 0;
+    if (clear) m_particles.clear();
+}
+
+void ParticleSystem::Pause() { m_paused = true; }
+
+void ParticleSystem::Simulate(float dt) {
+    if (m_paused) return;
+    const float step = dt * m_simulationSpeed;
+    if (!(step > 0)) return;
+
+    // Age and move the living; the dead swap out with the last.
+    for (std::size_t i = 0; i < m_particles.size();) {
+        Particle& p = m_particles[i];
+        p.age += step;
+        if (p.age + kAgeSlack >= p.lifetime) {
+            p = m_particles.back();
+            m_particles.pop_back();
+            continue;
+        }
+        p.position += p.velocity * step;
+        ++i;
+    }
+
+    // Emit over the step, cycle by cycle (a long step may cross several).
+    float remaining = step;
+    while (m_emitting && remaining > 0) {
+        float part = std::min(remaining, m_duration - m_time);
+        EmitOver(m_time, m_time + part, part);
+        m_time += part;
+        remaining -= part;
+        if (m_time >= m_duration) {
+            if (m_loop) {
+                m_time = 0;
+            } else {
+                m_time = m_duration;
+                m_emitting = false;
+            }
+        }
+    }
+}
+
+void ParticleSystem::EmitOver(float t0, float t1, float dt) {
+    m_emitCarry += m_rate * dt;
+    int count = static_cast<int>(m_emitCarry);
+    m_emitCarry -= static_cast<float>(count);
+    for (const Burst& b : m_bursts)
+        if (b.time >= t0 && b.time < t1) count += b.count;
+    Emit(count);
+}
+
+void ParticleSystem::Emit(int count) {
+    // Past the limit the surplus is dropped, never queued.
+    count = std::min(count, m_maxParticles - static_cast<int>(m_particles.size()));
+    if (count <= 0) return;
+    Transform* tr = GetTransform();
+    const bool world = m_space == SimulationSpace::World && tr;
+    for (int i = 0; i < count; ++i) {
+        Particle p;
+        Vector3 local{m_random.Range(-0.5f, 0.5f) * m_boxSize.x, m_random.Range(-0.5f, 0.5f) * m_boxSize.y,
+                      m_random.Range(-0.5f, 0.5f) * m_boxSize.z};
+        Vector3 dir = m_direction;
+        if (m_randomDirection) {
+            float a = m_random.Range(0.0f, 360.0f) * kDeg2Rad;
+            dir = {std::cos(a), std::sin(a), 0};
+        }
+        float speed = m_random.Range(m_startSpeed.min, m_startSpeed.max);
+        p.position = world ? tr->TransformPoint(local) : local;
+        p.velocity = (world ? tr->TransformDirection(dir) : dir) * speed;
+        p.size = m_random.Range(m_startSize.min, m_startSize.max) * m_startSizeMultiplier;
+        p.lifetime = std::max(m_random.Range(m_startLifetime.min, m_startLifetime.max), 0.0f);
+        p.color = m_startColorA == m_startColorB ? m_startColorA
+                                                 : Color::Lerp(m_startColorA, m_startColorB, m_random.Value());
+        p.age = 0;
+        if (m_particles.size() < m_particles.capacity()) m_particles.push_back(p);
+    }
+}
+
+}  // namespace engine
