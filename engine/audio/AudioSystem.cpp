@@ -9,23 +9,9 @@
 
 namespace engine {
 
-AudioSystem* AudioSystem::Find(Engine& engine) {
-    Scene* kept = engine.Scenes().KeptScene();
-    if (!kept) return nullptr;
-    for (GameObject* go : kept->RootObjects()) {
-        if (!go || !go->IsAlive() || go->Name() != kObjectName) continue;
-        if (AudioSystem* a = go->GetComponent<AudioSystem>(); a && a->IsAlive()) return a;
-    }
-    return nullptr;
-}
+AudioSystem* AudioSystem::Find(Engine& engine) { return engine.Services().Find<AudioSystem>(); }
 
-AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (AudioSystem* a = Find(engine)) return *a;
-    GameObject* go = engine.CreateGameObject(kObjectName);
-    AudioSystem* a = go->AddComponent<AudioSystem>();
-    engine.Scenes().DontDestroyOnLoad(go);
-    return *a;
-}
+AudioSystem& AudioSystem::Of(Engine& engine) { return engine.Services().Get<AudioSystem>(); }
 
 AudioClipPtr AudioSystem::RegisterClip(std::string name, float lengthSeconds, std::string resourcePath) {
     auto clip = std::make_shared<const AudioClip>(name, lengthSeconds, std::move(resourcePath));

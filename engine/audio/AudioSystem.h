@@ -1,7 +1,7 @@
 #pragma once
 // The audio state of one engine: the device voices go to, the clips by name and the
-// listeners. A component on a hidden object kept across scene loads, so every engine has
-// its own; Of() finds or makes it.
+// listeners. An engine service, so every engine has its own; Of() finds or makes it.
+// Sources and listeners hold a Ref to it and read it dead once it is gone.
 
 #include <map>
 #include <string>
@@ -10,7 +10,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -18,11 +17,12 @@ namespace engine {
 class AudioListener;
 class Engine;
 
-class AudioSystem : public Component {
+class AudioSystem : public Object {
 public:
-    static constexpr const char* kObjectName = "[Audio]";
+    AudioSystem() = default;
+    ~AudioSystem() override { MarkDestroyed(); }
 
-    // Made on first use. Call from gameplay, not from OnDestroy.
+    // Made on first use.
     static AudioSystem& Of(Engine& engine);
     // Null when the engine has none (safe at shutdown).
     static AudioSystem* Find(Engine& engine);

@@ -43,6 +43,8 @@ Engine::~Engine() {
     m_deadObjects.clear();
     m_objects.clear();
     m_routines.Compact();
+    // Services go while the engine is whole: they may unhook themselves from it.
+    m_services->Clear();
 }
 
 void Engine::SetClock(std::unique_ptr<IClock> clock) {

@@ -18,30 +18,15 @@ constexpr double kEndSlack = 1e-5;
 
 // ---- the per-engine home ----------------------------------------------------------------
 
-Tweens* Tweens::Find(Engine& engine) {
-    Scene* kept = engine.Scenes().KeptScene();
-    if (!kept) return nullptr;
-    for (GameObject* go : kept->RootObjects()) {
-        if (!go || !go->IsAlive() || go->Name() != kObjectName) continue;
-        if (Tweens* t = go->GetComponent<Tweens>(); t && t->IsAlive()) return t;
-    }
-    return nullptr;
-}
+Tweens* Tweens::Find(Engine& engine) { return engine.Services().Find<Tweens>(); }
 
-Tweens& Tweens::Of(Engine& engine) {
-    if (Tweens* t = Find(engine)) return *t;
-    GameObject* go = engine.CreateGameObject(kObjectName);
-    Tweens* t = go->AddComponent<Tweens>();
-    engine.Scenes().DontDestroyOnLoad(go);
-    return *t;
-}
+Tweens& Tweens::Of(Engine& engine) { return engine.Services().Get<Tweens>(); }
 
-void Tweens::OnCreate() { GetEngine().AddTicker(this, kTickOrder); }
+Tweens::Tweens(Engine& engine) : m_engine(engine) { m_engine.AddTicker(this, kTickOrder); }
 
-void Tweens::OnDestroy() {
-    GetEngine().RemoveTicker(this);
-    // Records stay until the component's memory goes: a callback may still be on the stack.
-    KillAll();
+Tweens::~Tweens() {
+    m_engine.RemoveTicker(this);
+    MarkDestroyed();
 }
 
 // ---- creation ---------------------------------------------------------------------------

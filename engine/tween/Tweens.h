@@ -1,7 +1,7 @@
 #pragma once
 // The tweens of one engine, advanced in the frame's ticker step (after the routines,
-// before OnLateFrame). It lives as a component on a hidden object kept across scene
-// loads, so each engine has its own and nothing is global; Of() finds or makes it.
+// before OnLateFrame). An engine service, so each engine has its own and nothing is
+// global; Of() finds or makes it. Handles hold a Ref to it and read dead once it is gone.
 //
 // Records are pooled: finished tweens are recycled, so steady use allocates only what a
 // callback's captures need.
@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -24,12 +23,14 @@ namespace engine {
 
 class Engine;
 
-class Tweens : public Component, public ITicker {
+class Tweens : public Object, public ITicker {
 public:
     static constexpr int kTickOrder = 0;
-    static constexpr const char* kObjectName = "[Tweens]";
 
-    // The engine's tween system, made on first use. Call from gameplay, not from OnDestroy.
+    explicit Tweens(Engine& engine);
+    ~Tweens() override;
+
+    // The engine's tween system, made on first use.
     static Tweens& Of(Engine& engine);
     // The engine's tween system if it exists (safe at shutdown).
     static Tweens* Find(Engine& engine);
@@ -55,10 +56,6 @@ public:
     std::size_t PoolSize() const { return m_records.size(); }
 
     void Tick(const Time& time) override;
-
-protected:
-    void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     friend class Tween;
@@ -97,6 +94,7 @@ private:
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_active;  // in creation order
     bool m_ticking = false;
+    Engine& m_engine;
 };
 
 }  // namespace engine
