@@ -13,6 +13,7 @@
 
 #include "duskmere/BuildConfig.h"
 #include "framework/calyx/persistence/Encrypt.h"
+#include "tests/support/Hex.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +32,7 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-std::string Hex(std::string_view bytes) {
-    std::string out;
-    char buf[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02x", c);
-        out += buf;
-    }
-    return out;
-}
+using testsupport::Hex;
 
 class Cli : public ::testing::Test {
 protected:

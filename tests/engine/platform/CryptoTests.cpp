@@ -4,19 +4,13 @@
 
 #include <string>
 
+#include "tests/support/Hex.h"
+
 namespace {
 
 using engine::Crypto;
 
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using testsupport::Hex;
 
 std::string Unhex(std::string_view hex) {
     std::string out;

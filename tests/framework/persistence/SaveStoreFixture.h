@@ -13,19 +13,12 @@
 
 #include "duskmere/BuildConfig.h"
 #include "framework/calyx/persistence/Encrypt.h"
+#include "tests/support/Hex.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 
 namespace calyx::test {
 
-inline std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using testsupport::Hex;
 
 // Runs a shell command, returns its standard output; status gets the exit status.
 inline std::string Shell(const std::string& command, int* status = nullptr) {
