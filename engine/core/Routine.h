@@ -150,13 +150,31 @@ inline detail::SimpleWait<detail::WaitKind::EndOfFrame> EndOfFrame() { return {}
 inline detail::SimpleWait<detail::WaitKind::ScaledTime> Seconds(float seconds) { return {seconds}; }
 // Resumes once this much unscaled time has passed (at least one frame).
 inline detail::SimpleWait<detail::WaitKind::RealTime> RealSeconds(float seconds) { return {seconds}; }
+namespace detail {
+// GCC 12 destroys a lambda temporary inside a co_await expression twice. That is harmless
+// for captures without destructors ([this], pointers, numbers) and fatal for the others
+// (Refs, shared pointers, strings), so such a predicate must be named first:
+//     auto alive = [ref] { return ref.Get() != nullptr; };
+//     co_await engine::While(alive);
+template <class F>
+constexpr void CheckPredicateTemporary() {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a predicate temporary whose captures have destructors is destroyed twice inside co_await "
+                  "(GCC 12): bind it to a local variable and pass that");
+}
+}  // namespace detail
+
 // Resumes once the predicate returns true (checked in each later frame's routine step).
-inline detail::PredicateWait<detail::WaitKind::Until> Until(std::function<bool()> predicate) {
-    return {std::move(predicate)};
+template <class F>
+detail::PredicateWait<detail::WaitKind::Until> Until(F&& predicate) {
+    detail::CheckPredicateTemporary<F>();
+    return {std::function<bool()>(std::forward<F>(predicate))};
 }
 // Resumes once the predicate returns false (checked in each later frame's routine step).
-inline detail::PredicateWait<detail::WaitKind::While> While(std::function<bool()> predicate) {
-    return {std::move(predicate)};
+template <class F>
+detail::PredicateWait<detail::WaitKind::While> While(F&& predicate) {
+    detail::CheckPredicateTemporary<F>();
+    return {std::function<bool()>(std::forward<F>(predicate))};
 }
 // Resumes once that routine is no longer running.
 inline RoutineHandle::Awaiter Wait(const RoutineHandle& handle) { return handle.operator co_await(); }

@@ -154,6 +154,24 @@ TEST_F(Routines, UntilAndWhileResumeInTheFrameTheConditionChanges) {
     EXPECT_EQ(frames, (std::vector<int>{4, 4}));
 }
 
+// Predicates that own something (a Ref, a shared pointer) are named before the wait; the
+// sanitizer build catches a double release if they are not kept exactly once.
+TEST_F(Routines, PredicatesOwningStateAreKeptOnceForTheWholeWait) {
+    auto target = engine.CreateGameObject("Target");
+    auto counter = std::make_shared<int>(0);
+    auto routine = [&, counter]() -> Routine {
+        auto alive = [ref = Ref<GameObject>(target), counter] { return ref.Get() != nullptr && ++*counter > 0; };
+        co_await While(alive);
+        Mark();
+    };
+    host->StartRoutine(routine());
+    engine.Run(2);
+    engine.Destroy(target);
+    engine.Run(2);
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(counter.use_count(), 2);  // ours and the finished routine's lambda object
+}
+
 TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
     auto child = [&]() -> Routine {
         co_await NextFrame();
