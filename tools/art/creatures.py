@@ -210,8 +210,8 @@ def extras_front(doc, spec, p, mode, dead):
         out.append(ellipse(0.35, 0.18, 0.2, 0.14, fill=P.INK))
         out.append(ellipse(0.35, 0.2, 0.14, 0.08, fill=P.AMBER, opacity=glow))
     if "dish" in ex:
-        out.append(line([(0.2, -0.85), (0.35, -1.0)], stroke=P.INK, sw=0.06))
-        out.append(path("M0.2 -1.05 Q0.5 -1.1 0.52 -0.82 Z", fill=P.HAZE, stroke=P.INK, sw=SW * 0.6))
+        out.append(line([(0.2, -0.78), (0.33, -0.9)], stroke=P.INK, sw=0.06))
+        out.append(path("M0.2 -0.95 Q0.5 -1.0 0.52 -0.72 Z", fill=P.HAZE, stroke=P.INK, sw=SW * 0.6))
         out.append(circle(0.0, 0.15, 0.2, fill=doc.radial([(0, P.WHITE), (0.5, P.MINT), (1, P.DEEP_TEAL)]), stroke=P.INK, sw=SW * 0.8))
     if "fists" in ex:
         swing = 10 * _wave(p) if mode == "walk" else 0
@@ -338,7 +338,8 @@ def creature(doc, spec, mode, p, k=0, n=1):
                           tx=(0.3 + 0.5 * t) * math.cos(a), ty=-0.3 + (0.3 + 0.4 * t) * math.sin(a))
     if special.startswith("umbrella"):
         open_t = {"umbrella_open": t_sp, "umbrella_loop": 1.0, "umbrella_close": 1 - t_sp}[special]
-        parts += [g(umbrella(open_t), ty=0.05 * (1 - open_t) + (0.02 * _wave(p) if special == "umbrella_loop" else 0))]
+        # held behind the body: the canopy rises over the head, the shaft stays out of the face
+        parts.insert(1, g(umbrella(open_t), ty=0.12 + 0.05 * (1 - open_t) + (0.02 * _wave(p) if special == "umbrella_loop" else 0)))
     if special == "appear":
         # a swirl of mist that grows while the ghost is drawn in
         for i in range(5):

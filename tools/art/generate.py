@@ -283,7 +283,7 @@ TOWER_COL = {"Base": P.CREAM, "Power": P.AMBER, "Bubble": P.SKY, "Ice": P.ICE, "
 
 
 def tower_body(doc, kind, lvl, shot):
-    """Unit box, 1 = 52 px; shot 0..1 is the flash of a shot (0 resting)."""
+    """Unit box, 1 = 44 px; shot 0..1 is the flash of a shot (0 resting)."""
     col = TOWER_COL[kind]
     trim = [P.STONE, P.AMBER, P.GOLD][lvl]
     out = []
@@ -370,9 +370,9 @@ def tower_body(doc, kind, lvl, shot):
 
 def tower_doc(kind, lvl, shot):
     doc = Doc(112, 112)
-    doc.add(g(tower_body(doc, kind, lvl, shot), sx=52, ty=10))
+    doc.add(g(tower_body(doc, kind, lvl, shot), sx=44, ty=16))
     if shot > 0:
-        doc.add(circle(0, -30, 40 * shot, fill=TOWER_COL[kind], opacity=0.15 * (1 - shot) + 0.05))
+        doc.add(circle(0, -24, 36 * shot, fill=TOWER_COL[kind], opacity=0.15 * (1 - shot) + 0.05))
     return doc
 
 
