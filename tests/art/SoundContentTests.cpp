@@ -53,8 +53,12 @@ TEST(SoundCatalogue, EveryClipOpensWithTheLengthItClaims) {
     }
     SDL_Quit();
     EXPECT_LT(total, 6u * 1024 * 1024) << "sound files take more than 6 MB";
-    for (const auto& [group, list] : cat.value("variants", json::object()).items())
-        for (const json& clip : list) EXPECT_TRUE(names.count(clip.get<std::string>())) << group << ": " << clip;
+    for (const auto& [group, v] : cat.value("variants", json::object()).items()) {
+        const std::string sel = v.value("selection", "");
+        EXPECT_TRUE(sel == "Random" || sel == "RoundRobin") << group;
+        ASSERT_FALSE(v.value("clips", json::array()).empty()) << group;
+        for (const json& clip : v["clips"]) EXPECT_TRUE(names.count(clip.get<std::string>())) << group << ": " << clip;
+    }
 }
 
 TEST(SoundCatalogue, HasTheClipsTheMatchPlays) {
