@@ -53,7 +53,8 @@ TEST(SoundCatalogue, EveryClipOpensWithTheLengthItClaims) {
     }
     SDL_Quit();
     EXPECT_LT(total, 6u * 1024 * 1024) << "sound files take more than 6 MB";
-    for (const auto& [group, v] : cat.value("variants", json::object()).items()) {
+    const json variants = cat.value("variants", json::object());
+    for (const auto& [group, v] : variants.items()) {
         const std::string sel = v.value("selection", "");
         EXPECT_TRUE(sel == "Random" || sel == "RoundRobin") << group;
         ASSERT_FALSE(v.value("clips", json::array()).empty()) << group;
