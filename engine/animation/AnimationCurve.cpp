@@ -32,7 +32,10 @@ int AnimationCurve::AddKey(Keyframe key) {
     auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != m_keys.end() && it->time == key.time) return -1;
-    return static_cast<int>(m_keys.insert(it, key) - m_keys.begin());
+    // The index first: inserting may move the storage.
+    const auto index = it - m_keys.begin();
+    m_keys.insert(it, key);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::MoveKey(int index, Keyframe key) {
