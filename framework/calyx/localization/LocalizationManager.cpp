@@ -43,6 +43,11 @@ LocalizationManager::~LocalizationManager() {
 
 LocalizationManager* LocalizationManager::Instance() { return g_instance; }
 
+std::string LocalizationManager::Localize(std::string_view key, std::string_view sheet) {
+    if (g_instance && g_instance->HasSheet(sheet)) return g_instance->GetText(key, sheet);
+    return std::string(key);
+}
+
 std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string_view sheet, std::string_view text,
                                                                      std::string_view source, std::string& problem) {
     using nlohmann::json;

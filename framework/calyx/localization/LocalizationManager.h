@@ -45,6 +45,9 @@ public:
 
     // The process-wide tables, or null before one is made.
     static LocalizationManager* Instance();
+    // GetText on the process-wide tables when they hold the sheet; the key itself otherwise
+    // (before the tables are loaded, and in tools that never load them).
+    static std::string Localize(std::string_view key, std::string_view sheet);
 
     // Loads <dir>/<sheet>.json for every sheet named. All or nothing: on any problem the
     // tables stay as they were, every problem is logged as an error ("<file>: <problem>")
