@@ -107,8 +107,10 @@ public:
 private:
     struct Pointer {
         PointerEventData data;
-        bool pressed = false;  // button or finger held at the last step
-        bool seen = false;     // present this step
+        bool pressed = false;  // button or finger held
+        bool seen = false;     // present at this step
+        bool fresh = true;     // not processed yet
+        bool ended = false;    // lifted at this step; dropped at the next
     };
 
     void ProcessPointers();
