@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -73,6 +76,43 @@ void AddSpriteColor(std::deque<Entry>& table, const char* name) {
                      }});
 }
 
+// A float member of a Vector2 property of a component, through its getter and setter.
+template <class C, Vector2 (C::*Get)() const, void (C::*Put)(Vector2), float Vector2::*Axis>
+void AddVector2(std::deque<Entry>& table, const char* name) {
+    table.push_back({name,
+                     [](GameObject& o, float v) {
+                         C* c = o.GetComponent<C>();
+                         if (!c) return false;
+                         Vector2 value = (c->*Get)();
+                         value.*Axis = v;
+                         (c->*Put)(value);
+                         return true;
+                     },
+                     [](const GameObject& o) -> std::optional<float> {
+                         const C* c = o.GetComponent<C>();
+                         if (!c) return std::nullopt;
+                         return (c->*Get)().*Axis;
+                     }});
+}
+
+template <float Color::*Channel>
+void AddImageColor(std::deque<Entry>& table, const char* name) {
+    table.push_back({name,
+                     [](GameObject& o, float v) {
+                         auto* image = o.GetComponent<Image>();
+                         if (!image) return false;
+                         Color c = image->GetColor();
+                         c.*Channel = v;
+                         image->SetColor(c);
+                         return true;
+                     },
+                     [](const GameObject& o) -> std::optional<float> {
+                         auto* image = o.GetComponent<Image>();
+                         if (!image) return std::nullopt;
+                         return image->GetColor().*Channel;
+                     }});
+}
+
 std::deque<Entry> MakeEngineProperties() {
     std::deque<Entry> t;
     AddPosition<0>(t, "Transform.localPosition.x");
@@ -94,6 +134,40 @@ std::deque<Entry> MakeEngineProperties() {
     AddSpriteColor<&Color::g>(t, "SpriteRenderer.color.g");
     AddSpriteColor<&Color::b>(t, "SpriteRenderer.color.b");
     AddSpriteColor<&Color::a>(t, "SpriteRenderer.color.a");
+    AddVector2<RectTransform, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, &Vector2::x>(
+        t, "RectTransform.anchoredPosition.x");
+    AddVector2<RectTransform, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, &Vector2::y>(
+        t, "RectTransform.anchoredPosition.y");
+    AddVector2<RectTransform, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta, &Vector2::x>(
+        t, "RectTransform.sizeDelta.x");
+    AddVector2<RectTransform, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta, &Vector2::y>(
+        t, "RectTransform.sizeDelta.y");
+    AddImageColor<&Color::r>(t, "Image.color.r");
+    AddImageColor<&Color::g>(t, "Image.color.g");
+    AddImageColor<&Color::b>(t, "Image.color.b");
+    AddImageColor<&Color::a>(t, "Image.color.a");
+    t.push_back({"Image.fillAmount",
+                 [](GameObject& o, float v) {
+                     auto* image = o.GetComponent<Image>();
+                     if (image) image->SetFillAmount(v);
+                     return image != nullptr;
+                 },
+                 [](const GameObject& o) -> std::optional<float> {
+                     auto* image = o.GetComponent<Image>();
+                     if (!image) return std::nullopt;
+                     return image->FillAmount();
+                 }});
+    t.push_back({"CanvasGroup.alpha",
+                 [](GameObject& o, float v) {
+                     auto* group = o.GetComponent<CanvasGroup>();
+                     if (group) group->SetAlpha(v);
+                     return group != nullptr;
+                 },
+                 [](const GameObject& o) -> std::optional<float> {
+                     auto* group = o.GetComponent<CanvasGroup>();
+                     if (!group) return std::nullopt;
+                     return group->Alpha();
+                 }});
     return t;
 }
 

@@ -30,7 +30,17 @@ inline constexpr AnimationPropertyId SpriteColorR = 7;  // "SpriteRenderer.color
 inline constexpr AnimationPropertyId SpriteColorG = 8;
 inline constexpr AnimationPropertyId SpriteColorB = 9;
 inline constexpr AnimationPropertyId SpriteColorA = 10;
-inline constexpr int kEngineCount = 11;
+inline constexpr AnimationPropertyId AnchoredPositionX = 11;  // "RectTransform.anchoredPosition.x"
+inline constexpr AnimationPropertyId AnchoredPositionY = 12;
+inline constexpr AnimationPropertyId SizeDeltaX = 13;  // "RectTransform.sizeDelta.x"
+inline constexpr AnimationPropertyId SizeDeltaY = 14;
+inline constexpr AnimationPropertyId ImageColorR = 15;  // "Image.color.r"
+inline constexpr AnimationPropertyId ImageColorG = 16;
+inline constexpr AnimationPropertyId ImageColorB = 17;
+inline constexpr AnimationPropertyId ImageColorA = 18;
+inline constexpr AnimationPropertyId ImageFillAmount = 19;  // "Image.fillAmount"
+inline constexpr AnimationPropertyId CanvasGroupAlpha = 20;  // "CanvasGroup.alpha"
+inline constexpr int kEngineCount = 21;
 }  // namespace AnimProperty
 
 class AnimationProperties {
