@@ -49,7 +49,8 @@ bool EventSystem::Move(MoveDirection direction) {
     AxisEventData data;
     data.eventSystem = this;
     data.moveDir = direction;
-    return ExecuteEvents::Execute<IMoveHandler>(m_selected.Get(), data, &IMoveHandler::OnMove);
+    ExecuteEvents::Execute<IMoveHandler>(m_selected.Get(), data, &IMoveHandler::OnMove);
+    return data.used;
 }
 
 bool EventSystem::Submit() {

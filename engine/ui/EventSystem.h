@@ -54,7 +54,8 @@ public:
     bool AlreadySelecting() const { return m_selecting; }
 
     // ---- navigation input (from the game's action mapping) ----
-    // Each returns true when a handler on the current selection took the event.
+    // Move: true when a handler moved the selection (marked the event used). Submit and
+    // Cancel: true when a handler on the current selection received it.
     bool Move(MoveDirection direction);
     bool Submit();
     bool Cancel();

@@ -1,5 +1,7 @@
 #include "engine/ui/UIDrawList.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
@@ -34,6 +36,14 @@ void UIDrawList::Build(Engine& engine, std::vector<UIDrawItem>& out) {
         item.origin = rt->LocalToScreenPoint({0, 0});
         item.axisX = rt->LocalToScreenPoint({1, 0}) - item.origin;
         item.axisY = rt->LocalToScreenPoint({0, 1}) - item.origin;
+        if (item.clipped) {
+            // Wholly outside its mask: nothing to draw (long scroll lists).
+            Vector2 a = item.ToScreen(item.localRect.Min()), b = item.ToScreen({item.localRect.XMax(), item.localRect.y});
+            Vector2 c = item.ToScreen(item.localRect.Max()), d = item.ToScreen({item.localRect.x, item.localRect.YMax()});
+            Vector2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+            Vector2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+            if (!Rect::MinMax(lo, hi).Overlaps(item.clipRect)) continue;
+        }
         if (Canvas* c = g->RootCanvas()) {
             item.canvasScale = c->ScaleFactor();
             item.sortOrder = c->SortOrder();
