@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyDataManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 
 namespace duskmere {
 
@@ -17,6 +18,17 @@ const EnemyData& EnemyDataManager::GetEnemy(eEnemyType eEnemy) {
 
 std::string EnemyDataManager::GetTemplateLocation(eEnemyType eEnemy) {
     return "Enemies/" + std::string(ToString(eEnemy));
+}
+
+// Without loaded tables these give the key itself.
+std::string EnemyDataManager::GetLocalizationName(eEnemyType eEnemy) {
+    return calyx::LocalizationManager::Localize(GetEnemy(eEnemy).LocalizationName(), kSheet);
+}
+std::string EnemyDataManager::GetLocalizationDescription(eEnemyType eEnemy) {
+    return calyx::LocalizationManager::Localize(GetEnemy(eEnemy).LocalizationDescription(), kSheet);
+}
+std::string EnemyDataManager::GetLocalizationType(eEnemyType eEnemy) {
+    return calyx::LocalizationManager::Localize(GetEnemy(eEnemy).LocalizationType(), kSheet);
 }
 
 const std::vector<EnemyData>& EnemyDataManager::Enemies() {

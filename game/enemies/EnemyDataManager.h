@@ -20,6 +20,11 @@ public:
     static const EnemyData& GetEnemy(eEnemyType eEnemy);
     // "Enemies/" followed by the kind's name.
     static std::string GetTemplateLocation(eEnemyType eEnemy);
+    static constexpr const char* kSheet = "ENEMIES";
+    // Texts of the record's keys in the sheet "ENEMIES".
+    static std::string GetLocalizationName(eEnemyType eEnemy);
+    static std::string GetLocalizationDescription(eEnemyType eEnemy);
+    static std::string GetLocalizationType(eEnemyType eEnemy);
     // Indexed by kind; empty without an instance.
     static const std::vector<EnemyData>& Enemies();
 };

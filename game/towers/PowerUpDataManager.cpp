@@ -1,6 +1,7 @@
 #include "game/towers/PowerUpDataManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 
 namespace duskmere {
 
@@ -15,12 +16,12 @@ const PowerUpData& PowerUpDataManager::GetPowerUp(ePowerUpType ePowerUp) {
     return powerUps[static_cast<std::size_t>(i)];
 }
 
-// The localization tables are not loaded yet: these give the key itself for now.
+// Without loaded tables these give the key itself.
 std::string PowerUpDataManager::GetLocalizationName(ePowerUpType ePowerUp) {
-    return GetPowerUp(ePowerUp).LocalizationName();
+    return calyx::LocalizationManager::Localize(GetPowerUp(ePowerUp).LocalizationName(), kSheet);
 }
 std::string PowerUpDataManager::GetLocalizationDescription(ePowerUpType ePowerUp) {
-    return GetPowerUp(ePowerUp).LocalizationDescription();
+    return calyx::LocalizationManager::Localize(GetPowerUp(ePowerUp).LocalizationDescription(), kSheet);
 }
 
 const std::vector<PowerUpData>& PowerUpDataManager::PowerUps() {

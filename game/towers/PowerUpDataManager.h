@@ -18,6 +18,7 @@ public:
 
     // The record of the kind; an empty record (and an error in the log) when there is none.
     static const PowerUpData& GetPowerUp(ePowerUpType ePowerUp);
+    static constexpr const char* kSheet = "POWER_UP";
     // Texts of the record's keys in the sheet "POWER_UP".
     static std::string GetLocalizationName(ePowerUpType ePowerUp);
     static std::string GetLocalizationDescription(ePowerUpType ePowerUp);

@@ -1,6 +1,7 @@
 #include "game/towers/TowerDataManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 
 namespace duskmere {
 
@@ -20,13 +21,15 @@ std::string TowerDataManager::GetTemplateLocation(eTowerType eTower) {
     return "Towers/" + name + "/" + name;
 }
 
-// The localization tables are not loaded yet: these give the key itself for now.
-std::string TowerDataManager::GetLocalizationName(eTowerType eTower) { return GetTower(eTower).LocalizationName(); }
+// Without loaded tables these give the key itself.
+std::string TowerDataManager::GetLocalizationName(eTowerType eTower) {
+    return calyx::LocalizationManager::Localize(GetTower(eTower).LocalizationName(), kSheet);
+}
 std::string TowerDataManager::GetLocalizationDescription(eTowerType eTower) {
-    return GetTower(eTower).LocalizationDescription();
+    return calyx::LocalizationManager::Localize(GetTower(eTower).LocalizationDescription(), kSheet);
 }
 std::string TowerDataManager::GetLocalizationLongDescription(eTowerType eTower) {
-    return GetTower(eTower).LocalizationLongDescription();
+    return calyx::LocalizationManager::Localize(GetTower(eTower).LocalizationLongDescription(), kSheet);
 }
 
 const std::vector<TowerData>& TowerDataManager::Towers() {

@@ -20,6 +20,7 @@ public:
     static const TowerData& GetTower(eTowerType eTower);
     // "Towers/<name>/<name>".
     static std::string GetTemplateLocation(eTowerType eTower);
+    static constexpr const char* kSheet = "TOWERS";
     // Texts of the record's keys in the sheet "TOWERS".
     static std::string GetLocalizationName(eTowerType eTower);
     static std::string GetLocalizationDescription(eTowerType eTower);
