@@ -1,0 +1,31 @@
+#include "game/match/GameLevelScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/MatchStoreManager.h"
+#include "game/match/PlayerBase.h"
+
+namespace duskmere {
+
+void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
+    // The controller comes first: the managers read its level when they are created.
+    engine::GameObject* oController = kEngine.CreateGameObject("GameplayManager");
+    auto* kGameplay = oController->AddComponent<GameplayManager>();
+    kGameplay->SetStarsLimits({0.0f, 0.5f, 1.0f});
+
+    engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
+    oCamera->SetTag(engine::Camera::kMainCameraTag);
+    oCamera->GetTransform()->SetPosition({0, 0, -10});
+    oCamera->AddComponent<engine::Camera>()->SetOrthographicSize(5.4f);
+
+    auto* kStore = kEngine.CreateGameObject("MatchStoreManager")->AddComponent<MatchStoreManager>();
+    kStore->SetGameplayManager(kGameplay);
+    kGameplay->SetMatchStoreManager(kStore);
+
+    auto* kBase = kEngine.CreateGameObject("PlayerBase")->AddComponent<PlayerBase>();
+    kBase->SetGameplayManager(kGameplay);
+    kGameplay->SetPlayerBase(kBase);
+}
+
+}  // namespace duskmere
