@@ -433,7 +433,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
 
     const json* waves = o.Array("waves", true);
     if (waves) {
-        if (waves->empty()) Error("waves", "a level needs at least one wave");
+        // No waves is valid: such a level is won on the first frame of its match.
         for (std::size_t w = 0; w < waves->size(); ++w) {
             std::string wp = Index("waves", w);
             Object ow(*this, (*waves)[w], wp, {"number", "delay", "spawns"});

@@ -69,13 +69,13 @@ engine::Routine GameplayManager::BackgroundLoading() {
                            m_kLevelData->BackgroundLevelName());
         co_return;
     }
-    co_await engine::Until([this] { return InnerRing() != nullptr && AreManagersLoaded(); });
+    co_await engine::Until([this] { return IsInnerRingReady() && AreManagersLoaded(); });
 
     engine::Transform* tRing = InnerRing();
     if (engine::GameObject* oBase = PlayerBaseObject()) {
         engine::Transform* tBase = oBase->GetTransform();
         if (engine::Transform* tMonster = InnerRingMonsterPos()) tBase->SetPosition(tMonster->Position());
-        tBase->SetParent(tRing, true);
+        if (tRing) tBase->SetParent(tRing, true);
         oBase->SetActive(true);
         m_tCenter = tBase;
     }

@@ -116,7 +116,9 @@ private:
     bool AreManagersLoaded() const;
     bool IsSpawnerSpawning() const;
     bool HasActiveEnemies() const;
-    // Ring 1 once it has registered, its monster position (may be null).
+    // Ring 1 has registered (or the scene has no rings manager).
+    bool IsInnerRingReady() const;
+    // Ring 1's transform and monster position; null when there is none.
     engine::Transform* InnerRing() const;
     engine::Transform* InnerRingMonsterPos() const;
     engine::GameObject* PlayerBaseObject() const;
