@@ -14,6 +14,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "framework/calyx/animation/SpriteAnimationData.h"
+#include "framework/calyx/audio/AudioClipVariants.h"
+#include "framework/calyx/fx/Haptic.h"
 #include "game/enemies/EnemyType.h"
 #include "game/match/eGameplayPauses.h"
 #include "game/towers/PowerUpType.h"
@@ -25,6 +28,10 @@ class ParticleSystem;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace calyx {
+class SpriteAnimation;
+}
+
 namespace duskmere {
 
 class Circle;
@@ -35,12 +42,6 @@ class GameplayManager;
 
 // Waypoints of one walk, owned by the rings and spawn points of the level scene.
 using WaypointPath = std::vector<engine::Ref<engine::Transform>>;
-
-// One authored frame sequence of the enemy (idle, walk, death).
-struct EnemyAnimationClip {
-    std::vector<std::string> m_asFrames;
-    int m_iFPS = 16;
-};
 
 class BaseEnemy : public engine::Component {
 public:
@@ -131,7 +132,8 @@ public:
     bool IsSlowdown() const { return m_fSlowdownDuration > 0; }
     bool HasResistanceBuff() const { return m_fShieldDuration > 0; }
     float Barrier() const;
-    const std::vector<std::string>& Battlecry() const { return m_kSFXBattlecry; }
+    const calyx::AudioClipVariants& Battlecry() const { return m_kSFXBattlecry; }
+    calyx::AudioClipVariants& Battlecry() { return m_kSFXBattlecry; }
     eEnemyType EnemyType() const { return m_eEnemyType; }
     engine::Transform* HitTarget() const;
 
@@ -147,7 +149,7 @@ public:
     // Fill of the life bar, Life / MaxLife as last shown.
     float LifeBarFill() const { return m_fLifeFill; }
     // The animation currently shown (idle, walk or death) and whether the player is paused.
-    const EnemyAnimationClip* CurrentAnimation() const { return m_kCurrentAnim; }
+    const calyx::SpriteAnimationData* CurrentAnimation() const { return m_kCurrentAnim; }
     bool IsAnimationPaused() const { return m_bAnimPaused; }
     // Coins shown by the pop-up at the last death; 0 while hidden.
     int FeedbackCoinsShown() const { return m_iFeedbackCoins; }
@@ -157,17 +159,18 @@ public:
     engine::Ref<engine::Transform> m_tHitTarget;
     engine::Ref<engine::SpriteRenderer> m_kSpriteRenderer;
     engine::Ref<engine::GameObject> m_oLifeBar;
-    EnemyAnimationClip m_kAnimIdle;
-    EnemyAnimationClip m_kAnimWalk;
-    EnemyAnimationClip m_kAnimDie;
+    engine::Ref<calyx::SpriteAnimation> m_kAnimations;
+    calyx::SpriteAnimationDataPtr m_kAnimIdle;
+    calyx::SpriteAnimationDataPtr m_kAnimWalk;
+    calyx::SpriteAnimationDataPtr m_kAnimDie;
     float m_fDeathFadeDuration = 0.3f;
-    std::vector<std::string> m_kSFXBattlecry;
-    std::vector<std::string> m_kSFXDeath;
+    calyx::AudioClipVariants m_kSFXBattlecry;
+    calyx::AudioClipVariants m_kSFXDeath;
     engine::Ref<engine::ParticleSystem> m_kVFXFrozen;
     engine::Ref<engine::ParticleSystem> m_kVFXSlowDown;
     engine::Ref<engine::ParticleSystem> m_kVFXSpeedUp;
     engine::Ref<engine::ParticleSystem> m_kVFXShield;
-    int m_eHapticCenterReached = -1;
+    calyx::eHaptic m_eHapticCenterReached = calyx::eHaptic::INVALID;
 
 protected:
     void OnCreate() override;
@@ -177,17 +180,17 @@ protected:
     void OnFrame() override;
     void OnDestroy() override;
 
-    // Animation player calls; the frame player drives the clip, these keep its state.
-    void PlayLoop(const EnemyAnimationClip& kClip);
-    void PlayOnce(const EnemyAnimationClip& kClip, std::function<void()> kOnComplete);
+    // Animation player calls; the frame player drives the clip, these keep its state too.
+    void PlayLoop(const calyx::SpriteAnimationDataPtr& kClip);
+    void PlayOnce(const calyx::SpriteAnimationDataPtr& kClip, std::function<void()> kOnComplete);
     void PauseAnimationPlayer();
     void ResumeAnimationPlayer();
     bool IsAnimationPlayerPaused() const { return m_bAnimPaused; }
     // Fades the sprite's alpha to 0 over fDuration of scaled time, then calls kDone.
     void FadeOut(float fDuration, std::function<void()> kDone);
     // Sound and haptic hooks.
-    void PlaySFXAt(const std::vector<std::string>& kVariants, engine::Vector3 vPos);
-    void PlayHaptic(int eHaptic);
+    void PlaySFXAt(calyx::AudioClipVariants& kVariants, engine::Vector3 vPos);
+    void PlayHaptic(calyx::eHaptic eHaptic);
 
 private:
     bool MatchPaused() const;
@@ -224,7 +227,7 @@ private:
     float m_fFreezeDuration = 0;
 
     float m_fLifeFill = 1;
-    const EnemyAnimationClip* m_kCurrentAnim = nullptr;
+    const calyx::SpriteAnimationData* m_kCurrentAnim = nullptr;
     bool m_bAnimPaused = false;
     int m_iFeedbackCoins = 0;
 };

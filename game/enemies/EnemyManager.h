@@ -61,6 +61,8 @@ public:
     // Enemies on the battleground in spawn order, dying and fading ones included.
     const std::vector<BaseEnemy*>& ActiveEnemies() const { return m_akActiveEnemies; }
     float MaxOffset() const { return m_fMaxOffset; }
+    // Spawns left before the next battle cry.
+    int MissingSpawnsPerBattlecry() const { return m_iMissingSpawnsPerBattlecry; }
     // The kind's pool; null for kinds the level does not use.
     const calyx::ElasticPool<BaseEnemy>* PoolOf(eEnemyType eEnemy) const;
 

@@ -26,9 +26,9 @@ public:
     const std::vector<engine::SpritePtr>& SlotTowerInhibitTextures() const { return m_aoSlotTowerInhibitTextures; }
 
     // Wiring, done by the board's scene builder.
-    void SetCircle(duskmere::Circle* oCircle) { m_oCircle = oCircle; }
+    void SetCircle(duskmere::Circle* oCircle);
     void SetSlots(std::vector<engine::Ref<Slot>> akSlots) { m_akSlots = std::move(akSlots); }
-    void SetInitialSelectedSlot(Slot* oSlot) { m_oInitialSelectedSlot = oSlot; }
+    void SetInitialSelectedSlot(Slot* oSlot);
     void SetSlotTexture(engine::SpritePtr oTexture) { m_oSlotTexture = std::move(oTexture); }
     void SetSlotTowerTextures(std::vector<engine::SpritePtr> aoFront, std::vector<engine::SpritePtr> aoRear,
                               std::vector<engine::SpritePtr> aoInhibit);

@@ -57,7 +57,6 @@ protected:
 
 private:
     engine::Routine SpawnRoutine();
-    engine::Routine WaitUntilDue();
     void CheckSlotUnlock();
     void SpawnEntry(int iWave, const LevelSpawnData& kEntry);
     float GameTimer() const;

@@ -40,7 +40,7 @@ public:
     static constexpr std::string_view mk_sDefaultFile = "sounds/clips.json";
 
     // Parses and validates; on failure returns false and error holds one line naming the
-    // source, the field and what is wrong ("clips.json: clips[2].length must be > 0").
+    // source, the field and what is wrong ("sounds/clips.json: clips[2].length: must be greater than 0").
     bool Parse(std::string_view sJson, std::string_view sSourceName, std::string& sError);
     // Reads <content dir>/sounds/clips.json.
     bool LoadFile(const std::string& sContentDir, std::string& sError);

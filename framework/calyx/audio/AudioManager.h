@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -126,6 +127,13 @@ private:
                      Callback fnCallback, bool b3D, bool bRestoreDistances, float fMin, float fMax);
     SourceRef StartLoop(engine::AudioSource* kSource, const engine::AudioClipPtr& sndClip, engine::Transform* tOwner);
     void ForEachSourceInUse(const std::function<void(engine::AudioSource&)>& fn) const;
+    void ForgetLoop(const SourceRef& kSource);
+    void ReleaseLoopSource(engine::AudioSource* kSource);
+
+    struct LoopEntry {
+        SourceRef kSource;
+        engine::RoutineHandle hFollower;
+    };
 
     static inline AudioManager* ms_kInstance = nullptr;
     static inline bool ms_bIsMusicPaused = false;
@@ -140,6 +148,7 @@ private:
     float m_f3DSFXMaxDistance = 500;
     engine::RoutineHandle m_hMusic;
     engine::RoutineHandle m_hListener;
+    std::vector<LoopEntry> m_aLoops;
 };
 
 // Starts a scene's music when the scene loads, unless the same music should carry on.
