@@ -58,7 +58,8 @@ public:
         if (!kEnemies) return;
         std::unordered_set<const BaseEnemy*> now;
         for (const BaseEnemy* e : kEnemies->ActiveEnemies()) {
-            if (!e || !e->IsDead()) continue;
+            // An arrival at the centre is dead too, with life left.
+            if (!e || !e->IsDead() || e->Life() > 0) continue;
             now.insert(e);
             if (!m_dead.count(e)) ++c.enemiesKilled;
         }

@@ -1,7 +1,13 @@
 #include "game/boot/RegisterGame.h"
 
 #include "engine/core/Engine.h"
+#include "framework/calyx/audio/AudioManager.h"
+#include "framework/calyx/fx/ColorManager.h"
+#include "framework/calyx/fx/FXManager.h"
+#include "framework/calyx/fx/HapticManager.h"
+#include "framework/calyx/input/ControllerManager.h"
 #include "game/content/ContentLibrary.h"
+#include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/match/GameLevelScene.h"
 #include "game/match/LevelDataManager.h"
@@ -14,6 +20,7 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     (void)kContent;
     engine::Engine* pEngine = &kEngine;
     kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
+    RegisterEnemyTemplates(kEngine);
 }
 
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
@@ -23,6 +30,14 @@ engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<co
     oTables->AddComponent<PowerUpDataManager>(kContent);
     oTables->AddComponent<LevelDataManager>(kContent);
     kEngine.Scenes().DontDestroyOnLoad(oTables);
+
+    engine::GameObject* oServices = kEngine.CreateGameObject("Services");
+    oServices->AddComponent<calyx::AudioManager>();
+    oServices->AddComponent<calyx::FXManager>();
+    oServices->AddComponent<calyx::ColorManager>();
+    oServices->AddComponent<calyx::HapticManager>();
+    oServices->AddComponent<calyx::ControllerManager>();
+    kEngine.Scenes().DontDestroyOnLoad(oServices);
     return oTables;
 }
 

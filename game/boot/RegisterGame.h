@@ -16,7 +16,8 @@ class ContentLibrary;
 
 void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent);
 
-// The kept object serving the enemy, tower, power-up and level tables.
+// The kept objects: one serving the enemy, tower, power-up and level tables, one holding the
+// audio, effects, colour, haptics and controller services. Returns the tables' object.
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent);
 
 }  // namespace duskmere

@@ -2,9 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
 #include "game/match/PlayerBase.h"
+#include "game/rings/CirclesManager.h"
+#include "game/waves/SpawnManager.h"
 
 namespace duskmere {
 
@@ -26,6 +29,24 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kBase = kEngine.CreateGameObject("PlayerBase")->AddComponent<PlayerBase>();
     kBase->SetGameplayManager(kGameplay);
     kGameplay->SetPlayerBase(kBase);
+
+    // The rings register themselves here when the board scene arrives.
+    auto* kCircles = kEngine.CreateGameObject("CirclesManager")->AddComponent<CirclesManager>();
+    kCircles->SetGameplayManager(kGameplay);
+    kGameplay->SetCirclesManager(kCircles);
+
+    auto* kEnemies = kEngine.CreateGameObject("EnemyManager")->AddComponent<EnemyManager>();
+    kEnemies->SetGameplayManager(kGameplay);
+    kEnemies->m_kMatchStoreManager = kStore;
+    kGameplay->SetEnemyManager(kEnemies);
+
+    auto* kSpawner = kEngine.CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
+    kSpawner->SetGameplayManager(kGameplay);
+    kSpawner->m_kEnemyManager = kEnemies;
+    kSpawner->m_kMatchStoreManager = kStore;
+    kGameplay->SetSpawnManager(kSpawner);
+    // Tower, barrier and power-up managers join here (and the controller's loading wait)
+    // when they exist.
 }
 
 }  // namespace duskmere
