@@ -6,6 +6,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
 #include "game/match/PlayerBase.h"
+#include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/waves/SpawnManager.h"
 
@@ -38,6 +39,9 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kEnemies = kEngine.CreateGameObject("EnemyManager")->AddComponent<EnemyManager>();
     kEnemies->SetGameplayManager(kGameplay);
     kEnemies->m_kMatchStoreManager = kStore;
+    // Sideways spread of the waypoint targets, per level: a tenth of a unit on boards whose
+    // inner ring is 2.5 units wide.
+    kEnemies->m_afLevelMaxOffset.assign(DataManager::Levels, 0.1f);
     kGameplay->SetEnemyManager(kEnemies);
 
     auto* kSpawner = kEngine.CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
