@@ -44,18 +44,6 @@ PathElement::TransformList MakeWaypoints(engine::Engine& e, engine::Transform* p
 
 }  // namespace
 
-float BoardScene::InnerRadius(const BoardData& kBoard, std::size_t iRing) {
-    const auto& rings = kBoard.Rings();
-    if (iRing == 0) return std::max(0.0f, rings[0].Radius() - mk_fInnerBandOfFirstRing);
-    return OuterRadius(kBoard, iRing - 1);
-}
-
-float BoardScene::OuterRadius(const BoardData& kBoard, std::size_t iRing) {
-    const auto& rings = kBoard.Rings();
-    if (iRing + 1 < rings.size()) return (rings[iRing].Radius() + rings[iRing + 1].Radius()) * 0.5f;
-    return rings[iRing].Radius() + mk_fOuterBandOfLastRing;
-}
-
 void BoardScene::Build(engine::Engine& e, const BoardData& board) {
     engine::GameObject* root = e.CreateGameObject(board.Name());
     auto slotSprite = engine::MakeSprite(mk_sSlotSprite);
@@ -67,7 +55,7 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         engine::GameObject* ringObj = e.CreateGameObject(fmt::format("Circle {}", ring.Index()), root->GetTransform());
         ringObj->SetLayer(CirclesManager::mk_iCircleLayerIndex);
         ringObj->GetTransform()->SetLocalRotation(Circle::RotationForAngle(0));
-        ringObj->AddComponent<engine::AnnulusCollider>(InnerRadius(board, r), OuterRadius(board, r));
+        ringObj->AddComponent<engine::AnnulusCollider>(board.InnerEdge(r), board.OuterEdge(r));
 
         // The ring's content lives in board coordinates; the frame undoes the ring's base
         // rotation, so at angle a the frame is turned a degrees clockwise.

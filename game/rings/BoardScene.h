@@ -18,10 +18,6 @@ class ContentLibrary;
 
 class BoardScene {
 public:
-    // Ring colliders: from the previous ring's outer edge (or this far inside ring 1's
-    // radius) to halfway to the next ring (or this far outside the last ring's radius).
-    static constexpr float mk_fInnerBandOfFirstRing = 1.5f;
-    static constexpr float mk_fOuterBandOfLastRing = 1.0f;
     static constexpr const char* mk_sSlotSprite = "Rings/slot";
     static constexpr const char* mk_sMoveSound = "Rings/CircleMove";
 
@@ -29,9 +25,6 @@ public:
     static void RegisterBoardScenes(engine::Engine& kEngine, const ContentLibrary& kContent);
     // Builds one board's objects into the scene being loaded (the board is copied).
     static void Build(engine::Engine& kEngine, const BoardData& kBoard);
-
-    static float InnerRadius(const BoardData& kBoard, std::size_t iRing);
-    static float OuterRadius(const BoardData& kBoard, std::size_t iRing);
 };
 
 // Free-function form used by the scene setup.
