@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ protected:
         if (HasFatalFailure()) return;
         m_iRings = kLevel["circles"].get<int>();
         RegisterEnemyTemplates(*m_engine);
+        if (m_fnBeforeLoad) m_fnBeforeLoad();
         m_engine->Scenes().Register(kLevel["backgroundLevelName"].get<std::string>(),
                                     [this](engine::Scene&) { BuildBoard(); });
         m_engine->Scenes().Register("Match", [this](engine::Scene&) { BuildMatch(); });
@@ -163,6 +165,8 @@ protected:
 
     static const EnemyData& Data(eEnemyType e) { return EnemyDataManager::GetEnemy(e); }
 
+    // Runs after the templates are registered, before the match loads.
+    std::function<void()> m_fnBeforeLoad;
     int m_iRings = 1;
     GameplayManager* m_kGm = nullptr;
     MatchStoreManager* m_kStore = nullptr;
