@@ -30,6 +30,10 @@ void BaseEnemy::Init(duskmere::GameplayManager* kGameplayManager, Callback kDeat
     m_kGameplayManager = kGameplayManager;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
     m_kCirclesManager = kGameplayManager ? kGameplayManager->CirclesManager() : nullptr;
+    // For scenes that do not link the enemy manager to the controller: the pool parents its
+    // copies under it.
+    if (!m_kEnemyManager) m_kEnemyManager = GetGameObject()->GetComponentInParent<duskmere::EnemyManager>(true);
+
     m_kDeathCallback = std::move(kDeathCallback);
     m_kRemoveCallback = std::move(kRemoveCallback);
 }
@@ -180,6 +184,12 @@ void BaseEnemy::FindNewPath() {
     ClearPath();
     m_iTargetPathID = 0;
 
+    if (!m_kCirclesManager) {
+        // The board scene may have come after Init.
+        const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+        m_kCirclesManager = gm && gm->CirclesManager() ? gm->CirclesManager()
+                                                       : GetEngine().Scenes().FindFirst<duskmere::CirclesManager>(true);
+    }
     const duskmere::CirclesManager* kCircles = m_kCirclesManager.Get();
     const int iRings = kCircles ? EnemyLinks::RingCount(*kCircles) : 0;
     if (iRings == 0) {
