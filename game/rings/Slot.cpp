@@ -32,7 +32,10 @@ void Slot::OnFrame() {
 }
 
 engine::Routine Slot::DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem) {
-    co_await engine::While([kSystem] { return kSystem && kSystem->IsAlive(); });
+    // The predicate reads the frame's parameter: a copy captured in the lambda is destroyed
+    // twice by GCC 12's coroutine lowering.
+    const engine::Ref<engine::ParticleSystem>* pSystem = &kSystem;
+    co_await engine::While([pSystem] { return *pSystem && (*pSystem)->IsAlive(); });
     if (engine::ParticleSystem* ps = kSystem.Get()) ps->GetGameObject()->SetActive(false);
 }
 
