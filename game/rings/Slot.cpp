@@ -33,7 +33,9 @@ void Slot::OnFrame() {
 }
 
 engine::Routine Slot::DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem) {
-    co_await engine::While([kSystem] { return kSystem && kSystem->IsAlive(); });
+    // A plain frame loop: no temporaries live across the suspension, so destroying the
+    // routine mid-wait (the slot dies with its scene) frees nothing twice.
+    while (kSystem && kSystem->IsAlive()) co_await engine::NextFrame();
     if (engine::ParticleSystem* ps = kSystem.Get()) ps->GetGameObject()->SetActive(false);
 }
 
