@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/calyx/fx/FXManager.h"
 #include "game/rings/SlotsManager.h"
 
 namespace duskmere {
@@ -45,8 +46,12 @@ void Slot::Show() {
     GetGameObject()->SetActive(true);
     if (engine::ParticleSystem* spawn = m_kVFXSpawn.Get()) {
         spawn->GetGameObject()->SetActive(true);
-        spawn->Play();
-        StartEffectWatch(spawn);
+        if (calyx::FXManager::Instance()) {
+            calyx::FXManager::PlayAndDisableAtDeath(spawn);
+        } else {
+            spawn->Play();
+            StartEffectWatch(spawn);
+        }
     }
     if (engine::ParticleSystem* loop = m_kVFXLoop.Get()) {
         loop->GetGameObject()->SetActive(true);
@@ -60,9 +65,13 @@ void Slot::SetTowerOnSlot(engine::Component* kTower) {
     m_kTower = kTower;
     if (engine::ParticleSystem* loop = m_kVFXLoop.Get(); loop && loop->GetGameObject()->ActiveInHierarchy()) {
         // Let the idle sparks fade out quickly instead of cutting them.
-        loop->SetSimulationSpeed(loop->SimulationSpeed() * 2.0f);
-        loop->Stop();
-        StartEffectWatch(loop);
+        if (calyx::FXManager::Instance()) {
+            calyx::FXManager::StopAndDisableAtDeath(loop, 2.0f);
+        } else {
+            loop->SetSimulationSpeed(loop->SimulationSpeed() * 2.0f);
+            loop->Stop();
+            StartEffectWatch(loop);
+        }
     }
 }
 
