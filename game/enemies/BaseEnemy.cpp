@@ -30,6 +30,10 @@ void BaseEnemy::Init(duskmere::GameplayManager* kGameplayManager, Callback kDeat
     m_kGameplayManager = kGameplayManager;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
     m_kCirclesManager = kGameplayManager ? kGameplayManager->CirclesManager() : nullptr;
+    // For scenes that do not link the enemy manager to the controller: the pool parents its
+    // copies under it.
+    if (!m_kEnemyManager) m_kEnemyManager = GetGameObject()->GetComponentInParent<duskmere::EnemyManager>(true);
+
     m_kDeathCallback = std::move(kDeathCallback);
     m_kRemoveCallback = std::move(kRemoveCallback);
 }
@@ -180,6 +184,12 @@ void BaseEnemy::FindNewPath() {
     ClearPath();
     m_iTargetPathID = 0;
 
+    if (!m_kCirclesManager) {
+        // The board scene may have come after Init.
+        const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+        m_kCirclesManager = gm && gm->CirclesManager() ? gm->CirclesManager()
+                                                       : GetEngine().Scenes().FindFirst<duskmere::CirclesManager>(true);
+    }
     const duskmere::CirclesManager* kCircles = m_kCirclesManager.Get();
     const int iRings = kCircles ? EnemyLinks::RingCount(*kCircles) : 0;
     if (iRings == 0) {
@@ -341,7 +351,9 @@ engine::Routine BaseEnemy::GenericWaitRoutine(std::function<bool()> kCondition, 
             co_return;
         }
         if (MatchPaused()) {
-            co_await engine::Until([this] { return !MatchPaused(); });
+            // Frame loops rather than predicate waits: GCC 12 destroys a co_await operand's
+            // captured state twice.
+            while (MatchPaused()) co_await engine::NextFrame();
             continue;
         }
         if (kTickCallback) kTickCallback();
@@ -353,7 +365,7 @@ engine::Routine BaseEnemy::GenericWaitRoutine(float fDuration, std::function<voi
     float fLeft = fDuration;
     while (fLeft > 0) {
         co_await engine::NextFrame();
-        while (MatchPaused()) co_await engine::Until([this] { return !MatchPaused(); });
+        while (MatchPaused()) co_await engine::NextFrame();
         fLeft -= GetEngine().Time().DeltaTime();
     }
     if (kEndCallback) kEndCallback();

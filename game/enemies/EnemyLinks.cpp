@@ -4,6 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "framework/calyx/animation/SpriteAnimation.h"
+#include "framework/calyx/audio/AudioManager.h"
+#include "framework/calyx/fx/FXManager.h"
+#include "framework/calyx/fx/HapticManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/PathElement.h"
@@ -38,14 +42,18 @@ bool TakeCloserPath(Circle& kCircle, BaseEnemy& kEnemy, WaypointPath& atOut) {
 }
 
 void StopAndDisableAtDeath(engine::ParticleSystem& kVFX, float fSpeed) {
-    (void)fSpeed;
+    if (calyx::FXManager::Instance()) {
+        calyx::FXManager::StopAndDisableAtDeath(&kVFX, fSpeed);
+        return;
+    }
+    // Without an effects manager nobody waits for the last particle.
     kVFX.Stop();
     if (!kVFX.IsAlive()) kVFX.GetGameObject()->SetActive(false);
 }
 
 void PlayLoop(BaseEnemy& kEnemy, const calyx::SpriteAnimationDataPtr& kClip) {
-    (void)kEnemy;
-    (void)kClip;
+    calyx::SpriteAnimation* kPlayer = kEnemy.m_kAnimations.Get();
+    if (kPlayer && kClip && kClip->IsValid()) kPlayer->PlayLoop(kClip);
 }
 
 void PlayOnce(BaseEnemy& kEnemy, const calyx::SpriteAnimationDataPtr& kClip, std::function<void()> kOnComplete) {
@@ -53,22 +61,30 @@ void PlayOnce(BaseEnemy& kEnemy, const calyx::SpriteAnimationDataPtr& kClip, std
         kOnComplete();
         return;
     }
+    if (calyx::SpriteAnimation* kPlayer = kEnemy.m_kAnimations.Get(); kPlayer && kPlayer->IsActiveAndEnabled()) {
+        kPlayer->PlayOnce(kClip, std::move(kOnComplete));
+        return;
+    }
     kEnemy.StartRoutine(CallAfter(kClip->Length(), std::move(kOnComplete)));
 }
 
-void PauseAnimation(BaseEnemy& kEnemy) { (void)kEnemy; }
+void PauseAnimation(BaseEnemy& kEnemy) {
+    if (calyx::SpriteAnimation* kPlayer = kEnemy.m_kAnimations.Get()) kPlayer->Pause();
+}
 
-void ResumeAnimation(BaseEnemy& kEnemy) { (void)kEnemy; }
+void ResumeAnimation(BaseEnemy& kEnemy) {
+    if (calyx::SpriteAnimation* kPlayer = kEnemy.m_kAnimations.Get()) kPlayer->Resume();
+}
 
 void PlaySFXAt(BaseEnemy& kEnemy, calyx::AudioClipVariants& kVariants, engine::Vector3 vPos) {
     (void)kEnemy;
-    (void)kVariants;
-    (void)vPos;
+    if (kVariants.m_akVariants.empty()) return;
+    calyx::AudioManager::PlaySFXAt(&kVariants, vPos);
 }
 
 void PlayHaptic(BaseEnemy& kEnemy, calyx::eHaptic eHaptic) {
     (void)kEnemy;
-    (void)eHaptic;
+    if (eHaptic != calyx::eHaptic::INVALID) calyx::HapticManager::Haptic(eHaptic);
 }
 
 }  // namespace duskmere::EnemyLinks

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/calyx/animation/SpriteAnimation.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyDataManager.h"
 
@@ -74,7 +75,11 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     kBar->SetSortingLayer("Enemies", 10);
     kBar->SetSortingOrder(5);
 
+    auto* kAnimations = oRoot.AddComponent<calyx::SpriteAnimation>();
+    kAnimations->SetTarget(kRenderer);
+
     auto* kEnemy = oRoot.AddComponent<BaseEnemy>();
+    kEnemy->m_kAnimations = kAnimations;
     kEnemy->m_eEnemyType = eKind;
     kEnemy->m_tHitTarget = oHit->GetTransform();
     kEnemy->m_kSpriteRenderer = kRenderer;

@@ -146,6 +146,7 @@ void GameplayManager::ChangeLife(int iChange) {
 
 void GameplayManager::EnemyReachedCenter(eEnemyType eEnemy) {
     if (m_iLives < 0) return;
+    OnEnemyReachedCenter.Raise(eEnemy);
     if (IsBoss(eEnemy)) {
         ChangeLife(-m_iLives);
     } else if (eEnemy == eEnemyType::Misstep) {

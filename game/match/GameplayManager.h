@@ -48,6 +48,9 @@ public:
     engine::Event<int> OnLifeChanged;
     engine::Event<> OnStartFastForward;
     engine::Event<> OnFinishFastForward;
+    // An arrival the lives rule applied to, raised before the lives change (for counters
+    // such as the headless runner's summary).
+    engine::Event<eEnemyType> OnEnemyReachedCenter;
 
     // floor(Level * 0.25): four levels per world.
     int World() const { return m_iWorld; }

@@ -12,6 +12,7 @@
 #include "game/match/LoadingData.h"
 #include "game/match/MatchStoreManager.h"
 #include "game/match/PlayerBase.h"
+#include "game/waves/SpawnManager.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace duskmere {
@@ -289,6 +290,61 @@ TEST_F(Controller, ALevelOutsideTheListIsLoggedAndNeverReady) {
     m_engine->Run(3);
     EXPECT_TRUE(m_kGm->IsLoading());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameplayManager - OnCreate(). Level 3 is not in the level list"));
+}
+
+}  // namespace
+}  // namespace duskmere
+
+namespace duskmere {
+namespace {
+
+// With a spawner waiting out a long first wave, the match runs and its clock can be read.
+class MatchClock : public Controller {
+protected:
+    void SetUp() override {
+        Controller::SetUp();
+        nlohmann::json level = test::Level();
+        nlohmann::json spawn = {{"point", 0}, {"enemy", "HalfStep"}, {"delay", 1}};
+        nlohmann::json wave = {{"number", 1}, {"delay", 1000}, {"spawns", nlohmann::json::array({spawn})}};
+        level["waves"] = nlohmann::json::array({wave});
+        UseLevels({level});
+        m_engine->Scenes().Register("Board_W1_L1", [](engine::Scene&) {});
+        m_engine->Scenes().Register("Match", [this](engine::Scene&) {
+            m_kGm = m_engine->CreateGameObject("GameplayManager")->AddComponent<GameplayManager>();
+            auto* kSpawner = m_engine->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
+            m_kGm->SetSpawnManager(kSpawner);
+        });
+        m_engine->Scenes().Load("Match");
+        m_engine->Run(3);
+        ASSERT_FALSE(m_kGm->IsLoading());
+        m_kGm->StartMatch();
+        ASSERT_TRUE(m_kGm->SpawnManager()->IsSpawning());
+    }
+};
+
+TEST_F(MatchClock, StandsStillInEveryPauseAndRunsFourTimesFasterInFastForward) {
+    constexpr float kStep = 1.0f / 60.0f;
+    // The routine's first step ran inside StartMatch with the last frame's delta.
+    EXPECT_NEAR(m_kGm->GameTimer(), kStep, 1e-6);
+    m_engine->Run(60);
+    EXPECT_NEAR(m_kGm->GameTimer(), 1.0f + kStep, 1e-4);
+    for (P e : {P::Pause, P::Rotation, P::Tactic}) {
+        m_kGm->Pause(e);
+        const float fBefore = m_kGm->GameTimer();
+        m_engine->Run(30);
+        EXPECT_EQ(m_kGm->GameTimer(), fBefore) << ToString(e);
+        m_kGm->Resume(e);
+    }
+    m_kGm->ToggleFastForward();
+    float fBefore = m_kGm->GameTimer();
+    m_engine->Run(60);
+    EXPECT_NEAR(m_kGm->GameTimer() - fBefore, 4.0f, 1e-3);
+    // A tactical pause keeps fast forward on but still holds the clock.
+    m_kGm->Pause(P::Tactic);
+    fBefore = m_kGm->GameTimer();
+    m_engine->Run(10);
+    EXPECT_EQ(m_kGm->GameTimer(), fBefore);
+    EXPECT_TRUE(m_kGm->IsInFastForward());
 }
 
 }  // namespace
