@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputMapper.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
 #include "game/enemies/EnemyData.h"
@@ -30,6 +32,11 @@ public:
     // The board a level names as its BackgroundLevelName, or null.
     const BoardData* FindBoard(std::string_view sName) const;
 
+    // Controller and keyboard bindings (input/bindings.json), applied to each engine's mapper.
+    const engine::InputBindings& Bindings() const { return m_kBindings; }
+    // The localization sheets; the first tables made in a process serve Localize().
+    const std::shared_ptr<calyx::LocalizationManager>& Localization() const { return m_kLocalization; }
+
 private:
     friend class ContentLoader;
     std::vector<EnemyData> m_akEnemies;
@@ -37,6 +44,8 @@ private:
     std::vector<PowerUpData> m_akPowerUps;
     std::vector<LevelData> m_akLevels;
     std::vector<BoardData> m_akBoards;
+    engine::InputBindings m_kBindings;
+    std::shared_ptr<calyx::LocalizationManager> m_kLocalization;
 };
 
 // What loading a content directory gave: the tables when everything was valid, else none,

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "game/content/ContentReader.h"
 
 namespace duskmere {
@@ -146,6 +147,40 @@ void CheckLevelAgainstBoard(ContentReader& r, const LevelData& level, const Cont
     }
 }
 
+// Splits "<file>: <rest>" messages of the framework loaders into content errors, with the
+// file relative to the content folder.
+void AddPrefixedErrors(const fs::path& dir, const std::vector<std::string>& messages, std::vector<ContentError>& errors) {
+    const std::string prefix = (dir / "").string();
+    for (std::string m : messages) {
+        if (m.starts_with(prefix)) m.erase(0, prefix.size());
+        auto colon = m.find(": ");
+        if (colon == std::string::npos)
+            errors.push_back({"", "", m});
+        else
+            errors.push_back({m.substr(0, colon), "", m.substr(colon + 2)});
+    }
+}
+
+engine::InputBindings LoadBindings(const fs::path& dir, std::vector<ContentError>& errors) {
+    const std::string file = "input/bindings.json";
+    auto text = engine::FileSystem::ReadFile((dir / file).string());
+    if (!text) {
+        errors.push_back({file, "", "file not found"});
+        return {};
+    }
+    engine::InputBindings bindings = engine::InputMapper::ParseBindings(*text, file);
+    AddPrefixedErrors(dir, bindings.errors, errors);
+    return bindings;
+}
+
+std::shared_ptr<calyx::LocalizationManager> LoadLocalization(const fs::path& dir, std::vector<ContentError>& errors) {
+    auto tables = std::make_shared<calyx::LocalizationManager>();
+    std::vector<std::string> problems;
+    if (tables->Load(dir / "localization", calyx::LocalizationManager::GameSheets(), &problems)) return tables;
+    AddPrefixedErrors(dir, problems, errors);
+    return nullptr;
+}
+
 }  // namespace
 
 ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
@@ -181,6 +216,8 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
             if (entry.path().extension() == ".json") boardNames.push_back(entry.path().stem().string());
     }
     library->m_akBoards = LoadBoards(sContentDir, errors);
+    library->m_kBindings = LoadBindings(sContentDir, errors);
+    library->m_kLocalization = LoadLocalization(sContentDir, errors);
 
     // Levels are played in the order the index lists them.
     const std::string indexFile = "levels/index.json";

@@ -198,6 +198,12 @@ std::vector<BadContentCase> BadCases() {
          {}, false, "boards/Board_W1_L1.json: rings[0].slots[2].links[0]: slot 12 does not exist on this ring"},
         {"spawn_id_twice", "boards/Board_W1_L2.json", [](json& j) { j["spawnPoints"][1]["id"] = 0; }, {}, false,
          "boards/Board_W1_L2.json: spawnPoints[1].id: spawn point id 0 used twice", -1},
+        {"bindings_missing", "input/bindings.json", {}, {}, true, "input/bindings.json: file not found"},
+        {"bindings_unknown_key", "input/bindings.json",
+         [](json& j) { j["maps"][0]["bindings"][0]["positive"] = "Banana"; }, {}, false,
+         "input/bindings.json: maps[0].bindings[0].positive: unknown key \"Banana\""},
+        {"sheet_missing", "localization/TOWERS.json", {}, {}, true,
+         "localization/TOWERS.json: missing sheet file for sheet \"TOWERS\""},
         {"slot_ids_out_of_order", "boards/Board_W1_L3.json", [](json& j) { j["rings"][0]["slots"][3]["id"] = 5; }, {},
          false, "boards/Board_W1_L3.json: rings[0].slots[3].id: slot at position 3 must have id 3, got 5"},
     };

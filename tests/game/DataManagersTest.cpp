@@ -44,10 +44,6 @@ TEST_F(DataManagers, ServeTheLoadedTablesByKind) {
     EXPECT_EQ(TowerDataManager::GetTower(eTowerType::Ice).TowerType(), eTowerType::Ice);
     EXPECT_EQ(PowerUpDataManager::GetPowerUp(ePowerUpType::GoodNight).PowerUpType(), ePowerUpType::GoodNight);
     EXPECT_EQ(LevelDataManager::Levels().size(), 4u);
-    // Until the localization tables arrive the texts are the keys.
-    EXPECT_EQ(TowerDataManager::GetLocalizationName(eTowerType::Laser), "TOWER_LASER_NAME");
-    EXPECT_EQ(TowerDataManager::GetLocalizationDescription(eTowerType::Laser), "TOWER_LASER_DESC");
-    EXPECT_EQ(PowerUpDataManager::GetLocalizationDescription(ePowerUpType::Fart), "POWERUP_FART_DESC");
 }
 
 TEST_F(DataManagers, UnknownKindLogsAndFallsBackToAnEmptyRecord) {

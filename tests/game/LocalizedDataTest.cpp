@@ -11,7 +11,8 @@
 namespace duskmere {
 namespace {
 
-// The data managers hand out the tables' texts once the shipped sheets are loaded.
+// The loaded content carries its localization tables, and the data managers hand out
+// their texts.
 TEST(LocalizedData, ManagersGiveTheTextsOfTheirKeys) {
     auto library = ContentLoader::Load(build::kSourceContentDir).Library();
     ASSERT_NE(library, nullptr);
@@ -21,10 +22,7 @@ TEST(LocalizedData, ManagersGiveTheTextsOfTheirKeys) {
     tables->AddComponent<TowerDataManager>(library);
     tables->AddComponent<PowerUpDataManager>(library);
 
-    EXPECT_EQ(TowerDataManager::GetLocalizationName(eTowerType::Laser), "TOWER_LASER_NAME");  // not loaded yet
-    calyx::LocalizationManager localization;
-    ASSERT_TRUE(localization.Load(std::filesystem::path(build::kSourceContentDir) / "localization",
-                                  calyx::LocalizationManager::GameSheets()));
+    ASSERT_NE(calyx::LocalizationManager::Instance(), nullptr);
     EXPECT_EQ(TowerDataManager::GetLocalizationName(eTowerType::Laser), "Moonbeam");
     EXPECT_EQ(TowerDataManager::GetLocalizationDescription(eTowerType::Base), "Throws pebbles at the nearest enemy.");
     EXPECT_FALSE(TowerDataManager::GetLocalizationLongDescription(eTowerType::Zapper).empty());
