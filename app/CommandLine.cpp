@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/HeadlessMatch.h"
 #include "app/Options.h"
+#include "app/Simulator.h"
 #include "duskmere/BuildConfig.h"
 
 namespace duskmere::app {
@@ -24,6 +25,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::ContentCheck: return ContentCheck(o, out, err);
         case Command::Game: return StartGame(o, out, err);
         case Command::Headless: return RunHeadlessMatch(o, out, err);
+        case Command::Simulate: return RunSimulate(o, out, err);
     }
     return 2;
 }

@@ -16,6 +16,7 @@ enum class Command {
     ProfileReset,
     ContentCheck,
     Headless,      // --headless --level N: one match without a window, a JSON summary
+    Simulate,      // simulate --levels A-B: many headless matches, a table per level
 };
 
 struct Options {
@@ -30,6 +31,12 @@ struct Options {
     std::optional<std::string> replay;  // --replay FILE
     std::optional<std::string> record;  // --record FILE
     double maxMinutes = 30;             // --max-minutes M, of match time
+
+    // simulate (also takes --bot, --max-minutes and --content-dir)
+    int firstLevel = 0;  // --levels A-B, both included
+    int lastLevel = 0;
+    int seeds = 1;       // --seeds K: seeds 0 .. K-1 per level
+    bool json = false;   // --json
 };
 
 struct ParseResult {
