@@ -42,21 +42,6 @@ std::string FirstLine(const std::string& text) {
     return text.substr(0, end);
 }
 
-// The profile of a player who arrives at iLevel having won every level before it: their
-// tower unlocks, and (past the first level, which teaches them) every tutorial seen.
-bool WriteArrivalProfile(const fs::path& dir, int iLevel, const ContentLibrary& kLibrary) {
-    calyx::SaveLoad::SetDataDirectory(dir.string());
-    if (!DataManager::Reset()) return false;
-    const auto& levels = kLibrary.Levels();
-    for (int i = 0; i < iLevel && i < static_cast<int>(levels.size()); ++i) {
-        if (levels[i].TowerToUnlock() != eTowerType::INVALID) DataManager::UnlockTower(levels[i].TowerToUnlock());
-        DataManager::SetLevelStars(i, 1);
-    }
-    if (iLevel > 0) DataManager::UnlockAllTutorials();
-    DataManager::SetNextLevel(iLevel);
-    return DataManager::Save();
-}
-
 // Runs one child to its end; its output goes to files in its data directory.
 SimulatedMatch RunChild(const std::string& sExecutable, const Options& o, const std::string& sContentDir,
                         const fs::path& dir, int iLevel, std::uint64_t iSeed) {
@@ -190,6 +175,19 @@ void PrintJson(std::ostream& out, const Options& o, const std::vector<SimulatedM
 }
 
 }  // namespace
+
+bool WriteArrivalProfile(const fs::path& dir, int iLevel, const ContentLibrary& kLibrary) {
+    calyx::SaveLoad::SetDataDirectory(dir.string());
+    if (!DataManager::Reset()) return false;
+    const auto& levels = kLibrary.Levels();
+    for (int i = 0; i < iLevel && i < static_cast<int>(levels.size()); ++i) {
+        if (levels[i].TowerToUnlock() != eTowerType::INVALID) DataManager::UnlockTower(levels[i].TowerToUnlock());
+        DataManager::SetLevelStars(i, 1);
+    }
+    if (iLevel > 0) DataManager::UnlockAllTutorials();
+    DataManager::SetNextLevel(iLevel);
+    return DataManager::Save();
+}
 
 LevelSummary Summarise(int iLevel, const std::vector<SimulatedMatch>& akMatches) {
     LevelSummary s;

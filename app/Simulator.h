@@ -7,11 +7,16 @@
 // the given executable (`--headless` with its own fresh data directory), several at once.
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+
+namespace duskmere {
+class ContentLibrary;
+}
 
 namespace duskmere::app {
 
@@ -42,6 +47,11 @@ struct LevelSummary {
     double meanGameTimer = 0;
     double meanCoins = 0;
 };
+
+// Writes into dir the profile of a player who arrives at iLevel having won every level
+// before it: their tower unlocks and stars, and (past the first level, which teaches them)
+// every tutorial seen. Uses the process-wide profile and save store to do it.
+bool WriteArrivalProfile(const std::filesystem::path& dir, int iLevel, const ContentLibrary& kLibrary);
 
 LevelSummary Summarise(int iLevel, const std::vector<SimulatedMatch>& akMatches);
 
