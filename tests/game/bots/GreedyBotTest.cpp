@@ -75,8 +75,9 @@ TEST_F(GreedyBotTest, BuildsOnTheOpenSlotNearestToItsPathAndPaysTheStore) {
     ASSERT_NE(built, nullptr);
     for (const auto& ref : m_match->CirclesManager()->AllSlots()) {
         const Slot* s = ref.Get();
-        if (s && s->GetGameObject()->ActiveInHierarchy())
+        if (s && s->GetGameObject()->ActiveInHierarchy()) {
             EXPECT_LE(SlotDistanceToPath(*built), SlotDistanceToPath(*s) + 1e-4f);
+        }
     }
 }
 
