@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,31 +19,23 @@
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
 #include "game/towers/BaseTower.h"
+#include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerManager.h"
+#include "game/waves/SpawnManager.h"
+#include "game/waves/SpawnPoint.h"
 
 namespace duskmere {
 namespace {
 
-engine::Vector3 SlotPosition(const Slot& kSlot) {
-    const engine::Transform* t = kSlot.Anchor() ? kSlot.Anchor() : kSlot.GetTransform();
-    return t->Position();
-}
+// A positive angle of the route model is counter-clockwise on screen (x right, y up).
+constexpr eRotationDirection mk_eCounterClockwiseOnScreen = eRotationDirection::CounterClockwise;
+constexpr eRotationDirection mk_eClockwiseOnScreen = eRotationDirection::Clockwise;
 
 bool IsOpen(const Slot* kSlot) { return kSlot && !kSlot->Tower() && kSlot->GetGameObject()->ActiveInHierarchy(); }
 
-template <class F>
-void ForEachWaypoint(const Circle& kCircle, F&& f) {
-    for (const auto& element : kCircle.PathElements()) {
-        const PathElement* e = element.Get();
-        if (!e) continue;
-        for (const auto* list : {&e->Path(), &e->Alternative()})
-            for (const auto& point : *list)
-                if (const engine::Transform* t = point.Get()) f(t->Position());
-    }
-}
-
-// (x, y) of p turned by fDegrees about c in the screen plane.
+// (x, y) of p turned by fDegrees (counter-clockwise, y up) about c in the screen plane.
 engine::Vector3 TurnAbout(engine::Vector3 p, engine::Vector3 c, float fDegrees) {
+    if (fDegrees == 0) return p;
     const float r = fDegrees * 3.14159265358979f / 180.0f;
     const float s = std::sin(r), k = std::cos(r);
     const float x = p.x - c.x, y = p.y - c.y;
@@ -51,16 +44,103 @@ engine::Vector3 TurnAbout(engine::Vector3 p, engine::Vector3 c, float fDegrees) 
 
 float PlaneDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-}  // namespace
+float ExtraAngle(const std::vector<float>& afExtra, int iRing) {
+    return iRing >= 1 && iRing <= static_cast<int>(afExtra.size()) ? afExtra[static_cast<std::size_t>(iRing - 1)] : 0.0f;
+}
 
-float SlotDistanceToPath(const Slot& kSlot) {
-    float best = std::numeric_limits<float>::infinity();
+// Where a slot's tower would stand with the rings turned by afExtra.
+engine::Vector3 TurnedSlotPosition(const Slot& kSlot, const std::vector<float>& afExtra) {
     const SlotsManager* slots = kSlot.GetSlotsManager();
     const Circle* circle = slots ? slots->Circle() : nullptr;
-    if (!circle) return best;
-    const engine::Vector3 p = SlotPosition(kSlot);
-    ForEachWaypoint(*circle, [&](engine::Vector3 w) { best = std::min(best, PlaneDistance(p, w)); });
-    return best;
+    if (!circle) return SlotPosition(kSlot);
+    return TurnAbout(SlotPosition(kSlot), circle->GetTransform()->Position(), ExtraAngle(afExtra, circle->CircleIndex()));
+}
+
+std::vector<engine::Vector3> Positions(const PathElement::TransformList& atList, engine::Vector3 vCentre, float fDegrees) {
+    std::vector<engine::Vector3> out;
+    for (const auto& ref : atList)
+        if (const engine::Transform* t = ref.Get()) out.push_back(TurnAbout(t->Position(), vCentre, fDegrees));
+    return out;
+}
+
+void Sample(std::vector<RouteSample>& akOut, engine::Vector3 vFrom, const std::vector<engine::Vector3>& avPoints,
+            float fWeight) {
+    engine::Vector3 at = vFrom;
+    for (const engine::Vector3& next : avPoints) {
+        const float length = PlaneDistance(at, next);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / mk_fRouteStep)));
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            akOut.push_back({{at.x + (next.x - at.x) * t, at.y + (next.y - at.y) * t, at.z}, fWeight * length / steps});
+        }
+        at = next;
+    }
+}
+
+}  // namespace
+
+engine::Vector3 SlotPosition(const Slot& kSlot) {
+    const engine::Transform* t = kSlot.Anchor() ? kSlot.Anchor() : kSlot.GetTransform();
+    return t->Position();
+}
+
+std::vector<RouteSample> EnemyRoute(const GameplayManager& kMatch, const std::vector<float>& afExtraDegrees) {
+    std::vector<RouteSample> route;
+    const CirclesManager* circles = kMatch.CirclesManager();
+    const SpawnManager* spawner = kMatch.SpawnManager();
+    if (!circles || !spawner) return route;
+    // How often each spawn point is used decides how much its route counts.
+    std::map<int, int> uses;
+    int total = 0;
+    for (const auto& wave : kMatch.LevelData().Waves())
+        for (const auto& spawn : wave.Spawns()) {
+            ++uses[spawn.Point()];
+            ++total;
+        }
+    for (const auto& [id, count] : uses) {
+        const SpawnPoint* point = spawner->GetSpawnPoint(id);
+        if (!point) continue;
+        const float weight = static_cast<float>(count) / static_cast<float>(total);
+        std::vector<engine::Vector3> lead;
+        for (const auto& ref : point->Path())
+            if (const engine::Transform* t = ref.Get()) lead.push_back(t->Position());
+        engine::Vector3 at = lead.empty() ? point->GetTransform()->Position() : lead.back();
+        if (!lead.empty()) Sample(route, lead.front(), lead, weight);
+        for (int ring = circles->CircleCount(); ring >= 1; --ring) {
+            const Circle* c = circles->GetCircle(ring);
+            if (!c) continue;
+            const engine::Vector3 centre = c->GetTransform()->Position();
+            const float extra = ExtraAngle(afExtraDegrees, ring);
+            // The element whose first main waypoint is nearest; the earlier wins a tie.
+            std::vector<engine::Vector3> bestMain, bestAlt;
+            float bestDistance = std::numeric_limits<float>::infinity();
+            for (const auto& ref : c->PathElements()) {
+                const PathElement* e = ref.Get();
+                if (!e) continue;
+                auto main = Positions(e->Path(), centre, extra);
+                if (main.empty()) continue;
+                const float d = engine::Vector3::Distance(main.front(), at);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    bestMain = std::move(main);
+                    bestAlt = Positions(e->Alternative(), centre, extra);
+                }
+            }
+            if (bestMain.empty()) continue;
+            const float share = bestAlt.empty() ? 1.0f : 0.5f;
+            Sample(route, at, bestMain, weight * share);
+            if (!bestAlt.empty()) Sample(route, at, bestAlt, weight * share);
+            at = bestMain.back();
+        }
+    }
+    return route;
+}
+
+float RouteCoverage(const std::vector<RouteSample>& akRoute, engine::Vector3 vPosition, float fRange) {
+    float covered = 0;
+    for (const RouteSample& s : akRoute)
+        if (PlaneDistance(s.vPosition, vPosition) < fRange) covered += s.fWeight;
+    return covered;
 }
 
 void GreedyBot::Step(BotContext& kContext) {
@@ -77,7 +157,7 @@ void GreedyBot::Step(BotContext& kContext) {
     bool anyOpen = false;
     for (const auto& ref : circles->AllSlots()) anyOpen = anyOpen || IsOpen(ref.Get());
     // Upgrades wait while a slot is open: building is what the coins are for first.
-    if (!anyOpen && TryUpgrade(*store, *towers)) return;
+    if (!anyOpen && TryUpgrade(kContext, *store, *towers)) return;
     TryTurnRing(kContext, *towers, *circles);
 }
 
@@ -97,45 +177,54 @@ std::vector<eTowerType> GreedyBot::KindsByPreference(BotContext& kContext, const
 
 bool GreedyBot::TryBuild(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers,
                          CirclesManager& kCircles) {
-    // The open slots nearest to their paths, equal ones in random order.
+    std::vector<Slot*> open;
+    for (const auto& ref : kCircles.AllSlots())
+        if (IsOpen(ref.Get())) open.push_back(ref.Get());
+    if (open.empty()) return false;
+
+    // The build menu's checks: offered, affordable, and a tower left to place.
+    eTowerType kind = eTowerType::INVALID;
+    for (eTowerType e : KindsByPreference(kContext, kStore, kTowers)) {
+        if (kStore.IsTowerAvailable(e) && kStore.CanBuyTower(e) && kTowers.CanPlaceTower(e, open.front())) {
+            kind = e;
+            break;
+        }
+    }
+    if (kind == eTowerType::INVALID) return false;
+
+    // The open slots covering most of the route, equal ones in random order.
+    const auto route = EnemyRoute(kContext.kMatch);
+    const float range = TowerDataManager::GetTower(kind).Levels().front().ShootDistance();
     std::vector<Slot*> best;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& ref : kCircles.AllSlots()) {
-        Slot* slot = ref.Get();
-        if (!IsOpen(slot)) continue;
-        const float d = SlotDistanceToPath(*slot);
-        if (d < bestDistance - 1e-4f) {
-            bestDistance = d;
+    float bestCoverage = -1;
+    for (Slot* slot : open) {
+        const float c = RouteCoverage(route, SlotPosition(*slot), range);
+        if (c > bestCoverage + 1e-4f) {
+            bestCoverage = c;
             best.clear();
         }
-        if (d <= bestDistance + 1e-4f) best.push_back(slot);
+        if (c >= bestCoverage - 1e-4f) best.push_back(slot);
     }
-    if (best.empty()) return false;
     Slot* slot = best[best.size() == 1 ? 0 : kContext.kEngine.Random().Range(0, static_cast<int>(best.size()))];
-
-    for (eTowerType kind : KindsByPreference(kContext, kStore, kTowers)) {
-        // The build menu's checks: offered, affordable, and a tower left to place.
-        if (!kStore.IsTowerAvailable(kind) || !kStore.CanBuyTower(kind) || !kTowers.CanPlaceTower(kind, slot)) continue;
-        if (!kStore.BuyTower(kind)) continue;
-        kTowers.PlaceTower(kind, slot);
-        return true;
-    }
-    return false;
+    if (!kTowers.CanPlaceTower(kind, slot) || !kStore.BuyTower(kind)) return false;
+    kTowers.PlaceTower(kind, slot);
+    return true;
 }
 
-bool GreedyBot::TryUpgrade(MatchStoreManager& kStore, TowerManager& kTowers) {
+bool GreedyBot::TryUpgrade(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers) {
     // The management menu offers upgrades only once the profile allows them.
     if (!DataManager::CanUpgradeTower()) return false;
+    const auto route = EnemyRoute(kContext.kMatch);
     BaseTower* best = nullptr;
-    float bestDistance = 0;
+    float bestCoverage = 0;
     for (BaseTower* tower : kTowers.ActiveTowers()) {
-        if (!tower || !kStore.CanBuyTowerUpgrade(tower)) continue;
-        const float d = tower->Slot() ? SlotDistanceToPath(*tower->Slot()) : std::numeric_limits<float>::infinity();
-        // Lowest level first, then nearest to the path, then placed earlier.
+        if (!tower || !tower->Slot() || !kStore.CanBuyTowerUpgrade(tower)) continue;
+        const float c = RouteCoverage(route, SlotPosition(*tower->Slot()), tower->ShootDistance());
+        // Lowest level first, then most of the route in range, then placed earlier.
         if (!best || tower->CurrentUpgrade() < best->CurrentUpgrade() ||
-            (tower->CurrentUpgrade() == best->CurrentUpgrade() && d < bestDistance - 1e-4f)) {
+            (tower->CurrentUpgrade() == best->CurrentUpgrade() && c > bestCoverage + 1e-4f)) {
             best = tower;
-            bestDistance = d;
+            bestCoverage = c;
         }
     }
     if (!best || !kStore.BuyTowerUpgrade(best)) return false;
@@ -152,50 +241,37 @@ void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, Circles
         return;
     if (kTowers.ActiveTowers().empty()) return;
 
-    // Score = waypoints (of every ring) in range of a tower, summed over the towers, with ring
-    // iRing turned by fDegrees: its towers and its waypoints turn together.
-    auto score = [&](int iRing, float fDegrees) {
-        const Circle* turned = kCircles.GetCircle(iRing);
-        const engine::Vector3 centre = turned->GetTransform()->Position();
-        std::vector<engine::Vector3> points;
-        for (const auto& ref : kCircles.Circles()) {
-            const Circle* c = ref.Get();
-            if (!c) continue;
-            const float a = c == turned ? fDegrees : 0.0f;
-            ForEachWaypoint(*c, [&](engine::Vector3 w) { points.push_back(TurnAbout(w, centre, a)); });
-        }
-        int covered = 0;
-        for (const BaseTower* tower : kTowers.ActiveTowers()) {
-            const Slot* slot = tower ? tower->Slot() : nullptr;
-            if (!slot) continue;
-            const bool onTurned = slot->GetSlotsManager() && slot->GetSlotsManager()->Circle() == turned;
-            const engine::Vector3 p = TurnAbout(SlotPosition(*slot), centre, onTurned ? fDegrees : 0.0f);
-            for (const auto& w : points)
-                if (PlaneDistance(p, w) < tower->ShootDistance()) ++covered;
-        }
+    // The route in range of the towers, summed over the towers, with the rings turned.
+    auto score = [&](const std::vector<float>& afExtra) {
+        const auto route = EnemyRoute(kContext.kMatch, afExtra);
+        float covered = 0;
+        for (const BaseTower* tower : kTowers.ActiveTowers())
+            if (tower && tower->Slot())
+                covered += RouteCoverage(route, TurnedSlotPosition(*tower->Slot(), afExtra), tower->ShootDistance());
         return covered;
     };
-
+    const std::size_t rings = static_cast<std::size_t>(kCircles.CircleCount());
+    const float now = score(std::vector<float>(rings, 0.0f));
     for (int ring = 1; ring <= kCircles.CircleCount(); ++ring) {
         Circle* circle = kCircles.GetCircle(ring);
         if (!circle || circle->m_fSnapAngle <= 0) continue;
         const int steps = std::max(1, static_cast<int>(std::lround(360.0f / circle->m_fSnapAngle)));
-        const int now = score(ring, 0);
-        int bestStep = 0, bestScore = now;
+        int bestStep = 0;
+        float bestScore = now;
         for (int k = 1; k <= steps / 2; ++k) {
             for (int sign : {1, -1}) {
-                const int s = score(ring, sign * k * circle->m_fSnapAngle);
-                // Nearer turns win ties; a turn must gain something.
-                if (s > bestScore) {
+                std::vector<float> extra(rings, 0.0f);
+                extra[static_cast<std::size_t>(ring - 1)] = static_cast<float>(sign * k) * circle->m_fSnapAngle;
+                // Nearer turns win ties; a turn must gain something clear.
+                if (const float s = score(extra); s > bestScore * 1.05f + 1e-3f) {
                     bestScore = s;
                     bestStep = sign * k;
                 }
             }
         }
         if (bestStep == 0) continue;
-        // A positive screen-plane angle is counter-clockwise (y up); one step per decision.
-        kCircles.RotateCircleOneStep(ring, bestStep > 0 ? eRotationDirection::CounterClockwise
-                                                         : eRotationDirection::Clockwise);
+        // One step per decision, towards the best angle.
+        kCircles.RotateCircleOneStep(ring, bestStep > 0 ? mk_eCounterClockwiseOnScreen : mk_eClockwiseOnScreen);
         return;
     }
 }

@@ -65,20 +65,26 @@ protected:
     int m_frame = 0;
 };
 
-TEST_F(GreedyBotTest, BuildsOnTheOpenSlotNearestToItsPathAndPaysTheStore) {
+TEST_F(GreedyBotTest, BuildsOnTheOpenSlotCoveringMostOfTheRouteAndPaysTheStore) {
     Start(50 + 49, 4);
     Play(120);
     TowerManager* towers = m_match->TowerManager();
     ASSERT_EQ(towers->ActiveTowers().size(), 1u);  // 49 coins do not buy a second one
     EXPECT_EQ(m_match->MatchStoreManager()->Coins(), 49);
-    const Slot* built = towers->ActiveTowers()[0]->Slot();
-    ASSERT_NE(built, nullptr);
+    const BaseTower* tower = towers->ActiveTowers()[0];
+    ASSERT_NE(tower->Slot(), nullptr);
+    const auto route = EnemyRoute(*m_match);
+    ASSERT_FALSE(route.empty());
+    const float built = RouteCoverage(route, SlotPosition(*tower->Slot()), tower->ShootDistance());
+    EXPECT_GT(built, 0.0f);
+    int open = 0;
     for (const auto& ref : m_match->CirclesManager()->AllSlots()) {
         const Slot* s = ref.Get();
-        if (s && s->GetGameObject()->ActiveInHierarchy()) {
-            EXPECT_LE(SlotDistanceToPath(*built), SlotDistanceToPath(*s) + 1e-4f);
-        }
+        if (!s || !s->GetGameObject()->ActiveInHierarchy()) continue;
+        ++open;
+        EXPECT_GE(built, RouteCoverage(route, SlotPosition(*s), tower->ShootDistance()) - 1e-4f);
     }
+    EXPECT_EQ(open, 4);
 }
 
 TEST_F(GreedyBotTest, FillsTheSlotsThenUpgradesOnlyWhereTheProfileAllows) {
