@@ -234,6 +234,14 @@ bool GreedyBot::TryUpgrade(BotContext& kContext, MatchStoreManager& kStore, Towe
 
 void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, CirclesManager& kCircles) {
     if (!DataManager::CanTurnBattleground() || !kCircles.IsCheckingInput() || kCircles.CircleCount() < 2) return;
+    // A turn decided is carried out to its end: its steps in between may score worse.
+    if (m_iPlannedSteps != 0) {
+        const int step = m_iPlannedSteps > 0 ? 1 : -1;
+        m_iPlannedSteps -= step;
+        kCircles.RotateCircleOneStep(m_iPlannedRing,
+                                     step > 0 ? mk_eCounterClockwiseOnScreen : mk_eClockwiseOnScreen);
+        return;
+    }
     if (kContext.iFrame - m_iLastTurnCheck < mk_iFramesBetweenTurnChecks) return;
     m_iLastTurnCheck = kContext.iFrame;
     // Only between waves: a turn mid-wave would reroute enemies already walking.
@@ -252,28 +260,30 @@ void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, Circles
     };
     const std::size_t rings = static_cast<std::size_t>(kCircles.CircleCount());
     const float now = score(std::vector<float>(rings, 0.0f));
+    // The single ring turn that gains most, nearer turns first on equal gains.
+    int bestRing = 0, bestStep = 0;
+    // A turn reroutes the enemies: only a clear gain (a quarter more) is worth it.
+    float bestScore = now * 1.25f + 1e-3f;
     for (int ring = 1; ring <= kCircles.CircleCount(); ++ring) {
-        Circle* circle = kCircles.GetCircle(ring);
+        const Circle* circle = kCircles.GetCircle(ring);
         if (!circle || circle->m_fSnapAngle <= 0) continue;
         const int steps = std::max(1, static_cast<int>(std::lround(360.0f / circle->m_fSnapAngle)));
-        int bestStep = 0;
-        float bestScore = now;
         for (int k = 1; k <= steps / 2; ++k) {
             for (int sign : {1, -1}) {
                 std::vector<float> extra(rings, 0.0f);
                 extra[static_cast<std::size_t>(ring - 1)] = static_cast<float>(sign * k) * circle->m_fSnapAngle;
-                // Nearer turns win ties; a turn must gain something clear.
-                if (const float s = score(extra); s > bestScore * 1.05f + 1e-3f) {
+                if (const float s = score(extra); s > bestScore) {
                     bestScore = s;
+                    bestRing = ring;
                     bestStep = sign * k;
                 }
             }
         }
-        if (bestStep == 0) continue;
-        // One step per decision, towards the best angle.
-        kCircles.RotateCircleOneStep(ring, bestStep > 0 ? mk_eCounterClockwiseOnScreen : mk_eClockwiseOnScreen);
-        return;
     }
+    if (bestStep == 0) return;
+    m_iPlannedRing = bestRing;
+    m_iPlannedSteps = bestStep;
+    TryTurnRing(kContext, kTowers, kCircles);
 }
 
 }  // namespace duskmere

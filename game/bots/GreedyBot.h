@@ -55,6 +55,9 @@ private:
                                               const TowerManager& kTowers) const;
 
     int m_iLastTurnCheck = -mk_iFramesBetweenTurnChecks;
+    // A ring turn under way: the ring and the steps still to go (signed, + counter-clockwise).
+    int m_iPlannedRing = 0;
+    int m_iPlannedSteps = 0;
 };
 
 // World position a tower on the slot stands at.
