@@ -58,8 +58,13 @@ protected:
         m_iRings = 1;
         RegisterEnemyTemplates(*m_engine);
         RegisterFlyingTemplate();
-        RegisterTowerTemplates(*m_engine);
-        for (auto& [eKind, fn] : m_akBehaviours) RegisterTowerTemplate(*m_engine, eKind, fn);
+        for (int i = 0; i < kTowerTypeCount; ++i) {
+            const auto eKind = static_cast<eTowerType>(i);
+            TowerBehaviourFactory fn = [](engine::GameObject& o) { return o.AddComponent<BaseTower>(); };
+            for (auto& [eOverride, fnOverride] : m_akBehaviours)
+                if (eOverride == eKind) fn = fnOverride;
+            RegisterTowerTemplate(*m_engine, eKind, fn);
+        }
         if (aeUnlocked.empty())
             DataManager::UnlockAllTowers();
         else
@@ -77,6 +82,9 @@ protected:
         for (int i = 0; i < 60 && (m_kGm->IsLoading() || !m_kTowers->IsLoaded()); ++i) m_engine->Step();
         ASSERT_FALSE(m_kGm->IsLoading());
         ASSERT_TRUE(m_kTowers->IsLoaded());
+        std::vector<eTowerType> aeAll;
+        for (int i = 0; i < kTowerTypeCount; ++i) aeAll.push_back(static_cast<eTowerType>(i));
+        m_kStore->SetAvailableTowers(aeAll);
         // Slots well away from each other.
         const std::vector<engine::Vector3> avSlots = {{0, 0, 0}, {10, 0, 0}, {-10, 0, 0}};
         for (std::size_t i = 0; i < 3; ++i) SlotAt(static_cast<int>(i))->GetTransform()->SetPosition(avSlots[i]);
