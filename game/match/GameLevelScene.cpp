@@ -8,6 +8,7 @@
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
+#include "game/towers/TowerManager.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere {
@@ -49,8 +50,12 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     kSpawner->m_kEnemyManager = kEnemies;
     kSpawner->m_kMatchStoreManager = kStore;
     kGameplay->SetSpawnManager(kSpawner);
-    // Tower, barrier and power-up managers join here (and the controller's loading wait)
-    // when they exist.
+
+    auto* kTowers = kEngine.CreateGameObject("TowerManager")->AddComponent<TowerManager>();
+    kTowers->SetGameplayManager(kGameplay);
+    kGameplay->SetTowerManager(kTowers);
+    // Barrier and power-up managers join here (and the controller's loading wait) when they
+    // exist.
 }
 
 }  // namespace duskmere
