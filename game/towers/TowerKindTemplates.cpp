@@ -22,8 +22,8 @@ namespace duskmere {
 
 namespace {
 
-// Above the tower sprite, below the enemies' life bars.
-constexpr int kEffectsLayer = 11;
+// The towers' layer; the beam and rays draw over the tower, the wave ring under it.
+constexpr int kTowersLayer = 20;
 // Height of the tower's muzzle above its base.
 constexpr float kMuzzleHeight = 0.35f;
 
@@ -31,7 +31,7 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& o, const char* sSprite, en
                                   engine::Vector2 vSizePixels, int iOrder) {
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->SetSprite(engine::MakeSprite(sSprite, vPivot, 100.0f, vSizePixels));
-    r->SetSortingLayer("Effects", kEffectsLayer);
+    r->SetSortingLayer("Towers", kTowersLayer);
     r->SetSortingOrder(iOrder);
     return r;
 }
@@ -44,7 +44,7 @@ void BuildLaser(engine::GameObject& oRoot, LaserTower& kTower) {
     // far end meets the target.
     engine::GameObject* oArt = kEngine.CreateGameObject("Sprite", oBeam->GetTransform());
     oArt->GetTransform()->SetLocalScale({1.0f / 1.5f, 1, 1});
-    AddSprite(*oArt, "projectiles/laser_beam", {0, 0.5f}, {100, 24}, 0);
+    AddSprite(*oArt, "projectiles/laser_beam", {0, 0.5f}, {100, 24}, 5);
     oBeam->SetActive(false);
     kTower.m_oLaserBeam = oBeam;
 }
@@ -89,7 +89,7 @@ void BuildZapper(engine::GameObject& oRoot, ZapperTower& kTower) {
 void BuildLightRay(engine::GameObject& oRoot) {
     // Depth scale 0.5: the ray is laid out at 2 × 0.5 × its length, and the art is 1 unit long.
     oRoot.GetTransform()->SetLocalScale({1, 1, 0.5f});
-    engine::SpriteRenderer* r = AddSprite(oRoot, "projectiles/zapper_ray_0", {0, 0.5f}, {100, 40}, 1);
+    engine::SpriteRenderer* r = AddSprite(oRoot, "projectiles/zapper_ray_0", {0, 0.5f}, {100, 40}, 5);
     auto* kAnim = oRoot.AddComponent<calyx::SpriteAnimation>();
     kAnim->SetTarget(r);
 }
@@ -113,6 +113,14 @@ void BuildTowerKindParts(engine::GameObject& oRoot, BaseTower& kTower) {
     if (auto* k = dynamic_cast<LaserTower*>(&kTower)) BuildLaser(oRoot, *k);
     if (auto* k = dynamic_cast<RadianTower*>(&kTower)) BuildWave(oRoot, *k);
     if (auto* k = dynamic_cast<ZapperTower*>(&kTower)) BuildZapper(oRoot, *k);
+}
+
+TowerBehaviourFactory TowerKindFactory(eTowerType eKind) {
+    return [eKind](engine::GameObject& oRoot) {
+        BaseTower* kTower = AddTowerBehaviour(oRoot, eKind);
+        BuildTowerKindParts(oRoot, *kTower);
+        return kTower;
+    };
 }
 
 void RegisterTowerKindTemplates(engine::Engine& kEngine) {

@@ -3,6 +3,7 @@
 // carries, and the beam, wave ring and zapper rays that hang under it. The shared wiring
 // (sprite, base images, projectiles, sounds) is the tower template registration's.
 
+#include "game/towers/TowerTemplates.h"
 #include "game/towers/TowerType.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ BaseTower* AddTowerBehaviour(engine::GameObject& oRoot, eTowerType eKind);
 // Builds the kind's own parts under the root and wires them to its behaviour; nothing for the
 // kinds without any.
 void BuildTowerKindParts(engine::GameObject& oRoot, BaseTower& kTower);
+// The behaviour factory of the kind for RegisterTowerTemplate: its class and its own parts.
+TowerBehaviourFactory TowerKindFactory(eTowerType eKind);
 // The templates the kinds copy at run time (the zapper's ray).
 void RegisterTowerKindTemplates(engine::Engine& kEngine);
 
