@@ -15,6 +15,7 @@
 #include "game/rings/BoardScene.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
+#include "game/towers/TowerTemplates.h"
 #include "game/waves/BarrierTemplates.h"
 
 namespace duskmere {
@@ -24,6 +25,7 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
     if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);
+    RegisterTowerTemplates(kEngine);
     RegisterBarrierTemplates(kEngine);
 }
 

@@ -9,6 +9,7 @@
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/towers/PowerUpManager.h"
+#include "game/towers/TowerManager.h"
 #include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 
@@ -51,8 +52,10 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     kSpawner->m_kEnemyManager = kEnemies;
     kSpawner->m_kMatchStoreManager = kStore;
     kGameplay->SetSpawnManager(kSpawner);
-    // Tower, barrier and power-up managers join here (and the controller's loading wait)
-    // when they exist.
+
+    auto* kTowers = kEngine.CreateGameObject("TowerManager")->AddComponent<TowerManager>();
+    kTowers->SetGameplayManager(kGameplay);
+    kGameplay->SetTowerManager(kTowers);
 
     // Takes the tower manager from the controller when created.
     auto* kBarriers = kEngine.CreateGameObject("BarrierManager")->AddComponent<BarrierManager>();

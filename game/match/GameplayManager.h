@@ -32,8 +32,8 @@ class EnemyManager;
 class SpawnManager;
 class MatchStoreManager;
 class PlayerBase;
-// Next issue; each joins the loading wait (IsLoaded) when it lands.
 class TowerManager;
+// Next issue; each joins the loading wait (IsLoaded) when it lands.
 class BarrierManager;
 class PowerUpManager;
 
@@ -87,6 +87,7 @@ public:
     duskmere::CirclesManager* CirclesManager() const { return m_kCircleManager.Get(); }
     duskmere::MatchStoreManager* MatchStoreManager() const { return m_kMatchStoreManager.Get(); }
     duskmere::PlayerBase* PlayerBase() const { return m_kPlayerBase.Get(); }
+    void SetTowerManager(duskmere::TowerManager* kManager);
     void SetEnemyManager(duskmere::EnemyManager* kManager);
     void SetSpawnManager(duskmere::SpawnManager* kManager);
     void SetCirclesManager(duskmere::CirclesManager* kManager);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -55,7 +56,14 @@ public:
     BaseTower* ClosestTower(const engine::GameObject* oObject) const;
     BaseTower* ClosestTower(const engine::Transform* tTransform) const;
     // Null (not an empty list) when no tower of the kind is placed.
-    std::unique_ptr<std::vector<BaseTower*>> ActiveTowersOfType(eTowerType eTower) const;
+    std::optional<std::vector<BaseTower*>> ActiveTowersOfType(eTowerType eTower) const;
+
+    // The store and the placement together, as the build, upgrade and sell actions use them:
+    // nothing is paid unless the tower can be placed / upgraded. Null / false when refused.
+    BaseTower* BuyAndPlaceTower(eTowerType eTower, Slot* kSlot);
+    bool BuyAndUpgradeTower(BaseTower* kTower);
+    // Refunds through the store, then removes.
+    void SellTower(BaseTower* kTower);
 
     // The kind's pool; null for kinds without one.
     const calyx::Pool<BaseTower>* PoolOf(eTowerType eTower) const;
