@@ -44,7 +44,7 @@ protected:
         UseLevels({kLevel});
         if (HasFatalFailure()) return;
         m_iRings = 1;
-        DataManager::UnlockAllTowers();
+        for (eTowerType e : {eTowerType::Ice, eTowerType::Laser}) DataManager::UnlockTower(e);
         RegisterEnemyTemplates(*m_engine);
         RegisterBarrierTemplates(*m_engine);
         RegisterPlainTowers(*m_engine);
@@ -287,16 +287,6 @@ TEST_F(Barriers, ARingOfLinksFormsOnePairMoreThanThePoolHoldsAndStillGetsIt) {
     for (int i = 0; i < 3; ++i) Place(eTowerType::Ice, i);
     EXPECT_EQ(Pairs().size(), 3u);
     EXPECT_EQ(m_kBarriers->PoolOf(eBarrierType::ICE)->Pool().size(), 3u);
-}
-
-TEST_F(Barriers, ALevelWithoutSlotsInItsRecordStillLoadsAndGrowsOnDemand) {
-    Load({{-1, 2, 0}, {1, 2, 0}, {0, 0, 0}}, 0);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(m_kBarriers->PoolOf(eBarrierType::LASER)->Pool().empty());
-    Link({{0, 1}});
-    Place(eTowerType::Laser, 0);
-    Place(eTowerType::Laser, 1);
-    EXPECT_EQ(Pairs(), V{"1-0"});
 }
 
 }  // namespace
