@@ -8,8 +8,8 @@
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
-#include "game/towers/TowerManager.h"
 #include "game/towers/PowerUpManager.h"
+#include "game/towers/TowerManager.h"
 #include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 

@@ -9,8 +9,8 @@
 #include "game/match/PlayerBase.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
-#include "game/towers/TowerManager.h"
 #include "game/towers/PowerUpManager.h"
+#include "game/towers/TowerManager.h"
 #include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 

@@ -41,7 +41,12 @@ engine::Routine BasePowerUp::RunRoutine() {
     // Scaled time on purpose: the run goes on through a pause of the match.
     co_await engine::Seconds(m_fPowerUpDuration);
     LaunchCompleted();
+    // Not under the menu pause (its resume gives the rings back, and a turn now would replace
+    // that pause) and not after the match ended.
     gm = m_kGameplayManager.Get();
+    const duskmere::PowerUpManager* kManager = m_kPowerUpManager.Get();
+    if (gm && gm->CurrentPause() == eGameplayPauses::Pause) co_return;
+    if (kManager && kManager->IsMatchOver()) co_return;
     if (CirclesManager* kCircles = gm ? gm->CirclesManager() : nullptr) kCircles->RestoreTouch();
 }
 

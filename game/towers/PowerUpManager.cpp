@@ -43,6 +43,16 @@ engine::Routine PowerUpManager::LaunchRoutine(engine::Ref<BasePowerUp> kPowerUp)
     m_kActivePowerUp.Reset();
 }
 
+void PowerUpManager::OnMatchStart() {
+    BaseGameplayManager::OnMatchStart();
+    m_bMatchOver = false;
+}
+
+void PowerUpManager::OnMatchEnd(bool bSuccess) {
+    BaseGameplayManager::OnMatchEnd(bSuccess);
+    m_bMatchOver = true;
+}
+
 void PowerUpManager::OnPause(eGameplayPauses ePause) {
     BaseGameplayManager::OnPause(ePause);
     if (BasePowerUp* p = m_kActivePowerUp.Get()) p->Pause();

@@ -23,6 +23,8 @@ public:
 
     BasePowerUp* ActivePowerUp() const { return m_kActivePowerUp.Get(); }
     bool HasActivePowerUp() const { return m_kActivePowerUp.Get() != nullptr; }
+    // OnMatchEnd came (and no OnMatchStart since): a run ending now leaves the rings alone.
+    bool IsMatchOver() const { return m_bMatchOver; }
 
     void PowerUpLaunch(BasePowerUp* kPowerUp);
     // The manager's power-up of that kind, or null.
@@ -33,6 +35,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnMatchStart() override;
+    void OnMatchEnd(bool bSuccess) override;
     void OnPause(eGameplayPauses ePause) override;
     void OnResume(eGameplayPauses ePause) override;
 
@@ -40,6 +44,7 @@ private:
     engine::Routine LaunchRoutine(engine::Ref<BasePowerUp> kPowerUp);
 
     engine::Ref<BasePowerUp> m_kActivePowerUp;
+    bool m_bMatchOver = false;
 };
 
 }  // namespace duskmere

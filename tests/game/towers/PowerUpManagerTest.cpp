@@ -152,6 +152,23 @@ TEST_F(PowerUps, TheRingsIgnoreTouchesDuringARunAndTakeThemAfter) {
     MouseUp();
 }
 
+// The run's end does not hand the rings back under the menu pause (a turn would replace
+// that pause and free the battle behind the menu) nor after the match ended.
+TEST_F(PowerUps, ARunEndingUnderTheMenuPauseOrAfterTheMatchLeavesTheRingsAlone) {
+    m_kManager->PowerUpLaunch(m_kA);
+    m_kGm->Pause(eGameplayPauses::Pause);
+    StepUntilCompleted(m_kA);
+    EXPECT_FALSE(m_kCircles->IsCheckingInput());
+    m_kGm->Resume(eGameplayPauses::Pause);
+    EXPECT_TRUE(m_kCircles->IsCheckingInput());
+
+    Frame();
+    m_kManager->PowerUpLaunch(m_kA);
+    m_kGm->GameOver();
+    StepUntilCompleted(m_kA);
+    EXPECT_FALSE(m_kCircles->IsCheckingInput());
+}
+
 TEST_F(PowerUps, TheRunGoesOnThroughAPauseButThePauseAwareWaitStandsStill) {
     int iCalled = -1;
     m_kManager->PowerUpLaunch(m_kA);
