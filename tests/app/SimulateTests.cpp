@@ -36,13 +36,6 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-int SimulateTempDirs() {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-        if (e.path().filename().string().starts_with("duskmere-simulate-")) ++n;
-    return n;
-}
-
 class Simulate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +52,10 @@ protected:
 
     Result Run(const std::string& args) {
         fs::path out = m_dir / "stdout", err = m_dir / "stderr";
-        std::string cmd = std::string(DUSKMERE_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        // Its own temporary root, to see that the simulator cleans up after itself.
+        fs::create_directories(m_dir / "tmp");
+        std::string cmd = "TMPDIR=" + (m_dir / "tmp").string() + " " + std::string(DUSKMERE_BINARY) + " " + args +
+                          " >" + out.string() + " 2>" + err.string();
         int status = std::system(cmd.c_str());
         return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
     }
@@ -68,7 +64,6 @@ protected:
 };
 
 TEST_F(Simulate, PrintsATablePerLevelAndTheSameAsJson) {
-    const int tempsBefore = SimulateTempDirs();
     Result table = Run("simulate --levels 0-0 --seeds 2");
     ASSERT_EQ(table.exitCode, 0) << table.err;
     EXPECT_NE(table.out.find("Level 0 (greedy bot, 2 seeds)"), std::string::npos) << table.out;
@@ -105,7 +100,7 @@ TEST_F(Simulate, PrintsATablePerLevelAndTheSameAsJson) {
     // The table shows the same seeds' numbers.
     EXPECT_NE(table.out.find(single["result"].get<std::string>()), std::string::npos);
 
-    EXPECT_EQ(SimulateTempDirs(), tempsBefore);
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
 }
 
 TEST_F(Simulate, EachMatchGetsTheProfileOfAPlayerArrivingAtItsLevel) {
