@@ -61,8 +61,8 @@ public:
     const std::shared_ptr<const ContentLibrary>& Library() const { return m_kLibrary; }
     const std::vector<ContentError>& Errors() const { return m_akErrors; }
 
-    // What `content check` prints: "content ok: 23 enemies, 9 towers, 6 power-ups,
-    // 4 levels, 4 boards", or the error count followed by one error per line.
+    // What `content check` prints: "content ok: " and the size of every table, or the
+    // error count followed by one error per line.
     std::string Summary() const;
 
 private:
