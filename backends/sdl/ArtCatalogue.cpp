@@ -1,0 +1,77 @@
+#include "backends/sdl/ArtCatalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace engine::sdl {
+namespace {
+
+bool HasImageExtension(const std::string& p) {
+    auto ends = [&](const char* e) {
+        std::string s(e);
+        return p.size() >= s.size() && p.compare(p.size() - s.size(), s.size(), s) == 0;
+    };
+    return ends(".svg") || ends(".png") || ends(".bmp");
+}
+
+}  // namespace
+
+bool ArtCatalogue::LoadManifest() {
+    std::string path = m_dir + "/manifest.json";
+    if (!FileSystem::Exists(path)) return true;
+    auto text = FileSystem::ReadFile(path);
+    if (!text) {
+        Log::Warning("ArtCatalogue - LoadManifest(). Can't read {}", path);
+        return false;
+    }
+    return ParseManifest(*text, path);
+}
+
+bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pathForLog) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("sprites")) {
+        Log::Warning("ArtCatalogue - LoadManifest(). {} has no \"sprites\"; sprites are looked up by path", pathForLog);
+        return false;
+    }
+    // One entry: {"file": "enemies/halfstep_walk_0.svg", "size": [w, h]} (or width/height).
+    auto read = [&](const std::string& key, const nlohmann::json& e) {
+        if (!e.is_object()) return;
+        ArtEntry a;
+        std::string file = e.value("file", key + ".svg");
+        a.file = (!file.empty() && file[0] == '/') ? file : m_dir + "/" + file;
+        if (e.contains("size") && e["size"].is_array() && e["size"].size() == 2 && e["size"][0].is_number() &&
+            e["size"][1].is_number()) {
+            a.width = e["size"][0].get<int>();
+            a.height = e["size"][1].get<int>();
+        } else {
+            a.width = e.value("width", 0);
+            a.height = e.value("height", 0);
+        }
+        if (a.width < 0 || a.height < 0 || a.width > 8192 || a.height > 8192) {
+            Log::Warning("ArtCatalogue - LoadManifest(). Bad size for \"{}\" in {}", key, pathForLog);
+            a.width = a.height = 0;
+        }
+        m_entries[key] = std::move(a);
+    };
+    const auto& sprites = j["sprites"];
+    if (sprites.is_object()) {
+        for (auto it = sprites.begin(); it != sprites.end(); ++it) read(it.key(), it.value());
+    } else if (sprites.is_array()) {
+        for (const auto& e : sprites)
+            if (e.is_object() && e.contains("path") && e["path"].is_string()) read(e["path"].get<std::string>(), e);
+    }
+    return true;
+}
+
+ArtEntry ArtCatalogue::Resolve(const std::string& spritePath) const {
+    if (auto it = m_entries.find(spritePath); it != m_entries.end()) return it->second;
+    ArtEntry e;
+    bool absolute = !spritePath.empty() && spritePath[0] == '/';
+    std::string base = absolute || m_dir.empty() ? spritePath : m_dir + "/" + spritePath;
+    e.file = HasImageExtension(spritePath) ? base : base + ".svg";
+    return e;
+}
+
+}  // namespace engine::sdl
