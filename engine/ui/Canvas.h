@@ -1,0 +1,65 @@
+#pragma once
+// A screen-space canvas: the root of a UI tree, drawn over the world. Its rectangle is the
+// screen measured in canvas units, scaled from a reference resolution the way a "scale with
+// screen size" scaler does: the log of the scale blends the width ratio and the height ratio
+// by MatchWidthOrHeight (0 follows the width, 1 the height).
+//
+// A root canvas drives its own RectTransform (added when missing) and Transform: centred on
+// the screen, scaled by ScaleFactor, so its children's world points are screen pixels.
+// Canvases nested in another canvas's tree are plain elements of it; only the root's sort
+// order and scale count.
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    static constexpr Vector2 kDefaultReferenceResolution{1920.0f, 1080.0f};
+
+    // Higher sort orders draw on top and take pointer hits first.
+    int SortOrder() const { return m_sortOrder; }
+    void SetSortOrder(int order) { m_sortOrder = order; }
+
+    Vector2 ReferenceResolution() const { return m_referenceResolution; }
+    void SetReferenceResolution(Vector2 r);
+    float MatchWidthOrHeight() const { return m_match; }
+    void SetMatchWidthOrHeight(float match);  // clamped to 0..1
+
+    // Screen pixels per canvas unit for a screen size (and for the engine's screen).
+    static float ScaleFor(Vector2 screenPixels, Vector2 reference, float match);
+    float ScaleFactor() const;
+    // The screen in canvas units.
+    Vector2 CanvasSize() const;
+    Vector2 ScreenToCanvasPoint(Vector2 screen) const { return screen / ScaleFactor(); }
+    Vector2 CanvasToScreenPoint(Vector2 canvas) const { return canvas * ScaleFactor(); }
+
+    // No canvas above it in the hierarchy.
+    bool IsRootCanvas() const;
+    // The canvas at the top of the tree the object is in (itself included), or null.
+    static Canvas* RootCanvasOf(const GameObject& object);
+
+    RectTransform* GetRectTransform() const;
+
+    // Places the root canvas for the current screen and lays its whole tree out.
+    void UpdateLayout() const;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RectTransform;
+    void DriveRootTransform() const;
+
+    int m_sortOrder = 0;
+    Vector2 m_referenceResolution = kDefaultReferenceResolution;
+    float m_match = 0.5f;
+};
+
+}  // namespace engine

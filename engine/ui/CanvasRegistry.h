@@ -1,0 +1,35 @@
+#pragma once
+// The enabled canvases of one engine: an engine service, so nothing is global. Gives the
+// renderer and the event system one agreed order of UI graphics.
+
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Graphic;
+
+class CanvasRegistry {
+public:
+    static CanvasRegistry& Of(Engine& engine);
+    static CanvasRegistry* Find(Engine& engine);
+
+    // In enable order.
+    const std::vector<Canvas*>& Canvases() const { return m_canvases; }
+    // Root canvases, bottom first: ascending sort order, equal orders in enable order.
+    std::vector<Canvas*> SortedRootCanvases() const;
+    // Every enabled graphic of an active object under a root canvas, bottom first: canvases
+    // as above, then hierarchy order (parents before children, later siblings on top).
+    void CollectGraphics(std::vector<Graphic*>& out) const;
+    // Layout pass over every root canvas (Transforms follow the rect layout).
+    void UpdateLayout() const;
+
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+
+private:
+    std::vector<Canvas*> m_canvases;
+};
+
+}  // namespace engine

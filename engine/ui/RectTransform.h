@@ -1,0 +1,93 @@
+#pragma once
+// Layout of a UI element inside its parent's rectangle: anchors (fractions of the parent
+// rectangle), a pivot (fraction of its own rectangle), the size beyond the anchors' span
+// and the pivot's offset from the anchors. Rotation and scale are the object's Transform.
+//
+// The object's Transform is kept in step: its local position is the pivot's place in the
+// parent's local space (relative to the parent's pivot), so world points of UI objects are
+// screen pixels (the root canvas sits at the screen centre, scaled by its scale factor).
+// Code that moves the Transform directly (re-parenting with world placement kept) is seen
+// at the next query and becomes the new anchored position.
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    Vector2 AnchorMin() const { return m_anchorMin; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 AnchorMax() const { return m_anchorMax; }
+    void SetAnchorMax(Vector2 v);
+    // Both anchors at once (animations and the safe area set them together).
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 Pivot() const { return m_pivot; }
+    void SetPivot(Vector2 v);
+    // Size minus the anchors' span of the parent: the size itself when both anchors meet.
+    Vector2 SizeDelta() const { return m_sizeDelta; }
+    void SetSizeDelta(Vector2 v);
+    // Pivot relative to the anchor reference point, in the parent's local units.
+    Vector2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    // Rotation about z in degrees and uniform or per-axis scale, on the object's Transform.
+    void SetLocalRotationZ(float degrees);
+    float LocalRotationZ() const;
+    void SetLocalScale(Vector3 scale);
+    Vector3 LocalScale() const;
+
+    // Width and height along one axis from both anchors and the size delta.
+    void SetSizeWithCurrentAnchors(bool vertical, float size);
+
+    // The rectangle in its own local space, relative to the pivot (canvas units when no
+    // scale lies between it and the canvas).
+    Rect GetRect() const;
+    Vector2 Size() const { return GetRect().Size(); }
+    // Corners in screen pixels: lower left, upper left, upper right, lower right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // Bounds of the corners in screen pixels.
+    Rect ScreenRect() const;
+    // Bounds in canvas units of the root canvas (screen pixels ÷ its scale factor).
+    Rect CanvasRect() const;
+    // Screen pixel -> local rectangle space; false when the element is squashed flat.
+    bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
+    Vector2 LocalToScreenPoint(Vector2 local) const;
+    bool ContainsScreenPoint(Vector2 screen) const;
+
+    // Nearest RectTransform on a parent object, or null at the top of a UI tree.
+    RectTransform* ParentRect() const;
+    // Canvas at the top of this element's tree (the one whose scale applies), or null.
+    Canvas* RootCanvas() const;
+
+    // Brings the Transforms of this element and its ancestors in line with their layout.
+    // Queries above do it themselves; renderers of raw Transforms may call it.
+    void SyncTransform() const;
+    // The same for this element and its whole subtree (the per-frame layout pass).
+    void SyncSubtree() const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    friend class Canvas;
+    // Local position of the pivot for an anchored position, in the parent's local space.
+    Vector2 AnchorReference() const;
+    void SyncSelf() const;
+    void Relayout();
+
+    Vector2 m_anchorMin{0.5f, 0.5f};
+    Vector2 m_anchorMax{0.5f, 0.5f};
+    Vector2 m_pivot{0.5f, 0.5f};
+    Vector2 m_sizeDelta{100.0f, 100.0f};
+    mutable Vector2 m_anchoredPosition;
+    // Local position this component last wrote, to notice moves made through the Transform.
+    mutable Vector2 m_written;
+    mutable bool m_hasWritten = false;
+};
+
+}  // namespace engine
