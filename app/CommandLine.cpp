@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Commands.h"
+#include "app/HeadlessMatch.h"
 #include "app/Options.h"
 #include "duskmere/BuildConfig.h"
 
@@ -22,6 +23,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::ProfileReset: return ProfileReset(o, out, err);
         case Command::ContentCheck: return ContentCheck(o, out, err);
         case Command::Game: return StartGame(o, out, err);
+        case Command::Headless: return RunHeadlessMatch(o, out, err);
     }
     return 2;
 }

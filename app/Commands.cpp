@@ -14,8 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Points the save store at --data-dir. A path that exists but is not a directory is a
-// usage error; a missing one is created by the first save.
+// The executable's own directory, to find an installed content folder beside it.
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe.parent_path();
+}
+
+}  // namespace
+
 bool ApplyDataDir(const Options& o, std::ostream& err) {
     if (!o.dataDir) return true;
     std::error_code ec;
@@ -26,15 +33,6 @@ bool ApplyDataDir(const Options& o, std::ostream& err) {
     calyx::SaveLoad::SetDataDirectory(fs::absolute(*o.dataDir, ec).string());
     return true;
 }
-
-// The executable's own directory, to find an installed content folder beside it.
-fs::path ExecutableDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path{} : exe.parent_path();
-}
-
-}  // namespace
 
 std::optional<std::string> ResolveContentDir(const Options& o, std::ostream& err) {
     std::error_code ec;

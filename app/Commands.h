@@ -14,6 +14,10 @@ int ProfileReset(const Options& o, std::ostream& out, std::ostream& err);
 int ContentCheck(const Options& o, std::ostream& out, std::ostream& err);
 int StartGame(const Options& o, std::ostream& out, std::ostream& err);
 
+// Points the save store at --data-dir. A path that exists but is not a directory is a
+// usage error (false, message on err); a missing one is created by the first save.
+bool ApplyDataDir(const Options& o, std::ostream& err);
+
 // The content folder: --content-dir, else the installed content, else the source tree's.
 std::optional<std::string> ResolveContentDir(const Options& o, std::ostream& err);
 

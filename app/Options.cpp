@@ -1,11 +1,25 @@
 #include "app/Options.h"
 
+#include <charconv>
+#include <string_view>
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace duskmere::app {
 namespace {
 
 ParseResult Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+// Whole text as a number of type T, nothing left over.
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+bool IsBot(const std::string& name) { return name == "idle"; }
 
 }  // namespace
 
@@ -19,6 +33,15 @@ Commands:
   profile show      print the player profile as one JSON object
   profile reset     reset the player profile to a fresh one
   content check     load and validate all content; exit code 1 on errors
+  --headless --level N [--seed S] [--bot idle] [--replay FILE] [--record FILE]
+             [--max-minutes M]
+                    play level N (0-based) without a window on the fixed clock until
+                    success, game over or M minutes of match time (default 30), and
+                    print one JSON line: level, result (success|gameover|timeout),
+                    stars, lives, coins, gameTimer, frames, wavesStarted,
+                    enemiesSpawned, enemiesKilled, enemiesReachedCenter.
+                    --bot idle plays nothing; --record writes the per-frame input to
+                    FILE, --replay feeds a recorded input file back
 
 Options:
   --data-dir DIR     keep the save in DIR instead of the per-user data directory
@@ -34,13 +57,15 @@ Exit codes: 0 done, 1 the work failed, 2 bad usage.
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> words;
+    bool headless = false;
+    std::optional<std::string> level, seed, bot, maxMinutes;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::optional<std::string>& slot) -> std::string {
+        auto value = [&](std::optional<std::string>& slot, std::string_view what = "a directory") -> std::string {
             if (slot) return fmt::format("{} given twice", a);
             if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--"))
-                return fmt::format("{} needs a directory", a);
+                return fmt::format("{} needs {}", a, what);
             slot = args[++i];
             return {};
         };
@@ -56,12 +81,47 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (auto e = value(o.dataDir); !e.empty()) return Fail(e);
         } else if (a == "--content-dir") {
             if (auto e = value(o.contentDir); !e.empty()) return Fail(e);
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--level") {
+            if (auto e = value(level, "a level number"); !e.empty()) return Fail(e);
+        } else if (a == "--seed") {
+            if (auto e = value(seed, "a number"); !e.empty()) return Fail(e);
+        } else if (a == "--bot") {
+            if (auto e = value(bot, "a bot name"); !e.empty()) return Fail(e);
+        } else if (a == "--replay") {
+            if (auto e = value(o.replay, "a file"); !e.empty()) return Fail(e);
+        } else if (a == "--record") {
+            if (auto e = value(o.record, "a file"); !e.empty()) return Fail(e);
+        } else if (a == "--max-minutes") {
+            if (auto e = value(maxMinutes, "a number of minutes"); !e.empty()) return Fail(e);
         } else if (a.starts_with("-")) {
             return Fail(fmt::format("unknown option '{}'", a));
         } else {
             words.push_back(a);
         }
     }
+
+    const bool matchOption = level || seed || bot || o.replay || o.record || maxMinutes;
+    if (headless) {
+        if (!words.empty()) return Fail(fmt::format("--headless takes no command ('{}')", words[0]));
+        if (!level) return Fail("--headless needs --level N");
+        if (!ParseNumber(*level, o.level) || o.level < 0)
+            return Fail(fmt::format("--level needs a level number from 0, not '{}'", *level));
+        if (seed && !ParseNumber(*seed, o.seed))
+            return Fail(fmt::format("--seed needs a whole number from 0, not '{}'", *seed));
+        if (bot) {
+            if (!IsBot(*bot)) return Fail(fmt::format("unknown bot '{}' (idle)", *bot));
+            o.bot = *bot;
+        }
+        if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
+            return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
+        if (o.replay && o.record && *o.replay == *o.record)
+            return Fail("--replay and --record name the same file");
+        o.command = Command::Headless;
+        return {o, {}};
+    }
+    if (matchOption) return Fail("--level, --seed, --bot, --replay, --record and --max-minutes need --headless");
 
     if (words.empty()) {
         o.command = Command::Game;

@@ -1,6 +1,7 @@
 #pragma once
 // Parsed command line of the duskmere executable.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,21 @@ enum class Command {
     ProfileShow,
     ProfileReset,
     ContentCheck,
+    Headless,      // --headless --level N: one match without a window, a JSON summary
 };
 
 struct Options {
     Command command = Command::Game;
     std::optional<std::string> dataDir;     // --data-dir
     std::optional<std::string> contentDir;  // --content-dir
+
+    // --headless
+    int level = 0;                      // --level N (0-based)
+    std::uint64_t seed = 0;             // --seed S
+    std::string bot = "idle";           // --bot NAME
+    std::optional<std::string> replay;  // --replay FILE
+    std::optional<std::string> record;  // --record FILE
+    double maxMinutes = 30;             // --max-minutes M, of match time
 };
 
 struct ParseResult {

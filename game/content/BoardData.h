@@ -79,6 +79,18 @@ private:
 
 class BoardData {
 public:
+    // Ring bands (the ring colliders, and where a ring's waypoints may lie), centred on the
+    // board origin: from the previous ring's outer edge (ring 1: this far inside its
+    // radius) to halfway to the next ring (the last ring: this far outside its radius).
+    static constexpr float mk_fInnerBandOfFirstRing = 1.5f;
+    static constexpr float mk_fOuterBandOfLastRing = 1.0f;
+    // Slack allowed when a waypoint is checked against a band.
+    static constexpr float mk_fBandTolerance = 0.05f;
+
+    // Position in Rings(); out of range reads 0.
+    float InnerEdge(std::size_t iRing) const;
+    float OuterEdge(std::size_t iRing) const;
+
     const std::string& Name() const { return m_sName; }
     engine::Vector2 BodrinPosition() const { return m_vBodrinPosition; }
     // Inner ring first.

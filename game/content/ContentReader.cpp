@@ -433,7 +433,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
 
     const json* waves = o.Array("waves", true);
     if (waves) {
-        if (waves->empty()) Error("waves", "a level needs at least one wave");
+        // No waves is valid: such a level is won on the first frame of its match.
         for (std::size_t w = 0; w < waves->size(); ++w) {
             std::string wp = Index("waves", w);
             Object ow(*this, (*waves)[w], wp, {"number", "delay", "spawns"});
@@ -536,7 +536,10 @@ BoardPathData ContentReader::ReadPathElement(const json& j, const std::string& s
     Object o(*this, j, sPath, {"path", "alternative"});
     if (!o.Ok()) return d;
     if (const json* v = o.Get("path", true)) d.m_avPath = ReadPointList(*v, o.Path("path"), 2);
-    if (const json* v = o.Get("alternative", false)) d.m_avAlternative = ReadPointList(*v, o.Path("alternative"), 0);
+    if (const json* v = o.Get("alternative", false)) {
+        d.m_avAlternative = ReadPointList(*v, o.Path("alternative"), 0);
+        if (v->is_array() && v->size() == 1) Error(o.Path("alternative"), "needs no points or at least 2, got 1");
+    }
     return d;
 }
 
@@ -583,10 +586,49 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
             }
         }
     }
-    if (const json* paths = o.Array("paths", false))
+    if (const json* paths = o.Array("paths", true)) {
+        if (paths->empty()) Error(o.Path("paths"), "a ring needs at least one path element");
         for (std::size_t p = 0; p < paths->size(); ++p)
             d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(o.Path("paths"), p)));
+    }
     return d;
+}
+
+void ContentReader::CheckBoardGeometry(const BoardData& d) {
+    // Only with a sound ring list: the bands depend on every radius.
+    if (d.m_akRings.empty() || d.m_akRings.size() > 2) return;
+    for (const auto& ring : d.m_akRings)
+        if (!(ring.m_fRadius > 0)) return;
+    for (std::size_t r = 1; r < d.m_akRings.size(); ++r)
+        if (d.m_akRings[r].m_fRadius <= d.m_akRings[r - 1].m_fRadius) return;
+    const float tol = BoardData::mk_fBandTolerance;
+    auto checkList = [&](const std::vector<engine::Vector2>& points, const std::string& sPath, std::size_t r) {
+        float lo = d.InnerEdge(r), hi = d.OuterEdge(r);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            float dist = points[i].Magnitude();
+            if (dist < lo - tol || dist > hi + tol)
+                Error(Index(sPath, i), fmt::format("waypoint {:.2f} from the centre lies off ring {} ({:.2f} to {:.2f})",
+                                                   dist, r + 1, lo, hi));
+        }
+    };
+    for (std::size_t r = 0; r < d.m_akRings.size(); ++r) {
+        for (std::size_t p = 0; p < d.m_akRings[r].m_akPaths.size(); ++p) {
+            std::string pp = Index(Index("rings", r) + ".paths", p);
+            checkList(d.m_akRings[r].m_akPaths[p].m_avPath, pp + ".path", r);
+            checkList(d.m_akRings[r].m_akPaths[p].m_avAlternative, pp + ".alternative", r);
+        }
+    }
+    // A spawn path leads onto the outer ring, where its walkers pick their first element.
+    const std::size_t outer = d.m_akRings.size() - 1;
+    const float hi = d.OuterEdge(outer);
+    for (std::size_t s = 0; s < d.m_akSpawnPoints.size(); ++s) {
+        const auto& path = d.m_akSpawnPoints[s].m_avPath;
+        if (path.size() < 2) continue;
+        float dist = path.back().Magnitude();
+        if (dist > hi + tol)
+            Error(Index("spawnPoints", s) + ".path",
+                  fmt::format("must end on the outer ring (at most {:.2f} from the centre), ends {:.2f} away", hi, dist));
+    }
 }
 
 BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
@@ -618,11 +660,12 @@ BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
                         Error(op.Path("id"), fmt::format("spawn point id {} used twice", point.m_iID));
                 }
                 if (const json* v = op.Get("position", true)) ReadPoint(*v, op.Path("position"), point.m_vPosition);
-                if (const json* v = op.Get("path", false)) point.m_avPath = ReadPointList(*v, op.Path("path"), 1);
+                if (const json* v = op.Get("path", true)) point.m_avPath = ReadPointList(*v, op.Path("path"), 2);
             }
             d.m_akSpawnPoints.push_back(std::move(point));
         }
     }
+    CheckBoardGeometry(d);
     return d;
 }
 

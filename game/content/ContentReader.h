@@ -65,6 +65,8 @@ private:
     TowerLevelData ReadTowerLevel(const nlohmann::json& j, const std::string& sPath, eTowerType eTower);
     BoardRingData ReadRing(const nlohmann::json& j, const std::string& sPath, std::size_t iPosition);
     BoardPathData ReadPathElement(const nlohmann::json& j, const std::string& sPath);
+    // Waypoints inside their ring's band, spawn paths ending on the outer ring.
+    void CheckBoardGeometry(const BoardData& d);
     std::vector<engine::Vector2> ReadPointList(const nlohmann::json& v, const std::string& sPath,
                                                std::size_t iMinPoints);
     std::vector<eTowerType> ReadTowerList(const nlohmann::json* v, const std::string& sPath);

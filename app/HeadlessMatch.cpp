@@ -1,0 +1,195 @@
+#include "app/HeadlessMatch.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/input/EventInputSource.h"
+#include "engine/input/InputRecording.h"
+#include "game/boot/RegisterGame.h"
+#include "game/bots/IBot.h"
+#include "game/content/ContentLoader.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/match/GameLevelScene.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/LoadingData.h"
+#include "game/match/MatchStoreManager.h"
+#include "game/match/StartTowers.h"
+#include "game/profile/DataManager.h"
+#include "game/waves/SpawnManager.h"
+
+namespace duskmere::app {
+namespace {
+
+// Frames the match scene may take to load before the run gives up (ten seconds).
+constexpr int kMaxLoadingFrames = 600;
+
+struct Counters {
+    int wavesStarted = 0;
+    int enemiesSpawned = 0;
+    int enemiesKilled = 0;
+    int enemiesReachedCenter = 0;
+};
+
+std::optional<engine::InputRecording> ReadReplay(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "duskmere: can't read the replay file " << path << '\n';
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto recording = engine::InputRecording::FromText(text.str(), error);
+    if (!recording) err << "duskmere: the replay file " << path << " is not an input recording (" << error << ")\n";
+    return recording;
+}
+
+// Counts deaths by watching the enemy list: an enemy stays listed while it fades.
+class DeathWatch {
+public:
+    void Update(const EnemyManager* kEnemies, Counters& c) {
+        if (!kEnemies) return;
+        std::unordered_set<const BaseEnemy*> now;
+        for (const BaseEnemy* e : kEnemies->ActiveEnemies()) {
+            // An arrival at the centre is dead too, with life left.
+            if (!e || !e->IsDead() || e->Life() > 0) continue;
+            now.insert(e);
+            if (!m_dead.count(e)) ++c.enemiesKilled;
+        }
+        m_dead.swap(now);
+    }
+
+private:
+    std::unordered_set<const BaseEnemy*> m_dead;
+};
+
+}  // namespace
+
+int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std::unique_ptr<IBot> bot) {
+    if (!ApplyDataDir(o, err)) return 2;
+    auto contentDir = ResolveContentDir(o, err);
+    if (!contentDir) return 2;
+    ContentLoadResult content = ContentLoader::Load(*contentDir);
+    if (!content.Ok()) {
+        err << content.Summary() << '\n';
+        return 1;
+    }
+    const auto levelCount = content.Library()->Levels().size();
+    if (static_cast<std::size_t>(o.level) >= levelCount) {
+        err << "duskmere: --level " << o.level << " is not a level of this content (levels 0 to "
+            << static_cast<long long>(levelCount) - 1 << ")\n";
+        return 2;
+    }
+    std::optional<engine::InputRecording> replay;
+    if (o.replay) {
+        replay = ReadReplay(*o.replay, err);
+        if (!replay) return 2;
+    }
+    if (!bot) bot = MakeBot(o.bot);
+    if (!bot) {
+        err << "duskmere: unknown bot '" << o.bot << "'\n";
+        return 2;
+    }
+
+    DataManager::Load();
+
+    engine::Engine engine(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+    engine.Random().Seed(o.seed);
+
+    // Input: the bot's queue or the replay, recorded on the way in when asked.
+    engine::QueuedInput botInput;
+    std::unique_ptr<engine::ReplayInput> replayInput;
+    engine::EventInputSource* source = &botInput;
+    if (replay) {
+        replayInput = std::make_unique<engine::ReplayInput>(std::move(*replay));
+        source = replayInput.get();
+    }
+    std::unique_ptr<engine::RecordingInput> recorder;
+    if (o.record) {
+        recorder = std::make_unique<engine::RecordingInput>(*source);
+        source = recorder.get();
+    }
+    engine.SetInputSource(source);
+
+    CreateDataTables(engine, content.Library());
+    RegisterGame(engine, content.Library());
+    LoadingData::Of(engine).SetGameplayLevel(o.level);
+    engine.Scenes().Load(kGameLevelScene);
+    GameplayManager* match = engine.Scenes().FindFirst<GameplayManager>();
+    if (!match) {
+        err << "duskmere: the match scene has no match controller\n";
+        engine.SetInputSource(nullptr);
+        return 1;
+    }
+    engine::Ref<GameplayManager> matchRef(match);
+    for (int i = 0; i < kMaxLoadingFrames && matchRef && matchRef->IsLoading(); ++i) engine.Step();
+    if (!matchRef || matchRef->IsLoading()) {
+        err << "duskmere: level " << o.level << " did not finish loading\n";
+        engine.SetInputSource(nullptr);
+        return 1;
+    }
+
+    // As the start screen does when play is pressed with the default picks.
+    if (MatchStoreManager* store = match->MatchStoreManager())
+        store->SetAvailableTowers(DefaultStartTowers(match->LevelData(), DataManager::UnlockedTowers()));
+
+    Counters counters;
+    std::optional<bool> success;
+    match->OnMatchEnd.Subscribe([&](bool b) { success = b; });
+    match->OnEnemyReachedCenter.Subscribe([&](eEnemyType) { ++counters.enemiesReachedCenter; });
+    if (SpawnManager* spawner = match->SpawnManager()) {
+        spawner->OnWaveStarted.Subscribe([&](int) { ++counters.wavesStarted; });
+        spawner->OnEnemySpawn.Subscribe([&](eEnemyType, SpawnPoint*) { ++counters.enemiesSpawned; });
+    }
+    DeathWatch deaths;
+
+    match->StartMatch();
+    const double limitSeconds = o.maxMinutes * 60.0;
+    // Pauses hold the match clock; a run that pauses for ever still ends.
+    const double maxFrames = limitSeconds * 60.0 * 4.0 + 600.0;
+    int frames = 0;
+    BotContext context{engine, *match, botInput, 0};
+    while (!success && matchRef && matchRef->GameTimer() < limitSeconds && frames < maxFrames) {
+        context.iFrame = frames;
+        bot->Step(context);
+        engine.Step();
+        ++frames;
+        deaths.Update(match->EnemyManager(), counters);
+    }
+    engine.SetInputSource(nullptr);
+
+    int exitCode = 0;
+    if (recorder) {
+        std::ofstream file(*o.record, std::ios::binary | std::ios::trunc);
+        file << recorder->Recording().ToText();
+        if (!file) {
+            err << "duskmere: can't write the recording " << *o.record << '\n';
+            exitCode = 1;
+        }
+    }
+
+    MatchStoreManager* store = matchRef ? matchRef->MatchStoreManager() : nullptr;
+    nlohmann::ordered_json summary;
+    summary["level"] = o.level;
+    summary["result"] = success ? (*success ? "success" : "gameover") : "timeout";
+    summary["stars"] = success && *success ? match->Stars() : 0;
+    summary["lives"] = match->Lives();
+    summary["coins"] = store ? store->Coins() : 0;
+    summary["gameTimer"] = match->GameTimer();
+    summary["frames"] = frames;
+    summary["wavesStarted"] = counters.wavesStarted;
+    summary["enemiesSpawned"] = counters.enemiesSpawned;
+    summary["enemiesKilled"] = counters.enemiesKilled;
+    summary["enemiesReachedCenter"] = counters.enemiesReachedCenter;
+    out << summary.dump() << '\n';
+    return exitCode;
+}
+
+}  // namespace duskmere::app

@@ -1,0 +1,227 @@
+#pragma once
+// The controller-mapping layer: turns keys, game-controller buttons and sticks into
+// numbered actions. Players own controller maps grouped by category, each with its own
+// enabled flag; only enabled maps feed a player's actions. Action values are rebuilt once
+// per frame from the engine's InputState, and input-event delegates are called during the
+// frame's update loop. Every connected game controller belongs to player 0.
+//
+// The actions, categories and physical bindings are authored data (a bindings file, see
+// ParseBindings); only the numbers are fixed by the game.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Engine;
+class InputState;
+
+enum class InputActionType : std::uint8_t { Button, Axis };
+enum class ControllerType : std::uint8_t { Keyboard, Joystick };
+
+// When a delegate is called for its action.
+enum class InputActionEventType : std::uint8_t {
+    ButtonJustPressed,
+    ButtonPressed,  // every frame while held
+    ButtonJustReleased,
+    NegativeButtonJustPressed,
+    NegativeButtonPressed,
+    NegativeButtonJustReleased,
+    AxisActive,  // every frame the value is not zero
+};
+std::optional<InputActionEventType> InputActionEventTypeFromName(std::string_view s);
+
+struct InputActionEventData {
+    int playerId = 0;
+    int actionId = 0;
+    InputActionEventType eventType = InputActionEventType::ButtonJustPressed;
+    float value = 0;
+};
+
+struct InputActionDef {
+    int id = 0;
+    std::string name;
+    InputActionType type = InputActionType::Button;
+};
+
+struct InputCategoryDef {
+    int id = 0;
+    std::string name;
+};
+
+// One physical control feeding one action. A stick axis gives its value (negated when
+// inverted); a key or button gives +1 when it is the positive control, -1 when negative.
+struct InputElementMap {
+    enum class Source : std::uint8_t { Key, GamepadButton, GamepadAxis };
+    int actionId = 0;
+    Source source = Source::Key;
+    Key key = Key::Unknown;
+    GamepadButton button = GamepadButton::A;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    bool negative = false;  // key / button: pushes the action negative
+    bool invert = false;    // axis
+};
+
+class ControllerMap {
+public:
+    ControllerMap(int categoryId, ControllerType controller, std::string name = {})
+        : m_category(categoryId), m_controller(controller), m_name(std::move(name)) {}
+    int CategoryId() const { return m_category; }
+    ControllerType Controller() const { return m_controller; }
+    const std::string& Name() const { return m_name; }
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    const std::vector<InputElementMap>& Elements() const { return m_elements; }
+    void Add(const InputElementMap& element) { m_elements.push_back(element); }
+
+private:
+    int m_category;
+    ControllerType m_controller;
+    std::string m_name;
+    bool m_enabled = true;
+    std::vector<InputElementMap> m_elements;
+};
+
+class InputMapper;
+
+class InputPlayer {
+public:
+    using Callback = std::function<void(const InputActionEventData&)>;
+    using Token = std::uint64_t;
+
+    int Id() const { return m_id; }
+    const std::string& Name() const { return m_name; }
+
+    std::vector<ControllerMap>& Maps() { return m_maps; }
+    const std::vector<ControllerMap>& Maps() const { return m_maps; }
+    void SetMapsEnabled(bool enabled);
+    void SetMapsEnabled(bool enabled, int categoryId);
+    // Game controllers assigned to this player (connected pads, for player 0).
+    int JoystickCount() const;
+
+    bool GetButton(int actionId) const;
+    bool GetButtonDown(int actionId) const;
+    bool GetButtonUp(int actionId) const;
+    bool GetNegativeButton(int actionId) const;
+    bool GetNegativeButtonDown(int actionId) const;
+    bool GetNegativeButtonUp(int actionId) const;
+    float GetAxis(int actionId) const;
+
+    // The callback runs during the frame's update loop whenever the event holds for the action.
+    Token AddInputEventDelegate(Callback callback, InputActionEventType type, int actionId,
+                                const void* owner = nullptr);
+    void RemoveInputEventDelegate(Token token);
+    // Removes every delegate added with this owner.
+    void RemoveInputEventDelegates(const void* owner);
+    std::size_t DelegateCount() const;
+
+    // A controller (pad index) was assigned to / taken from this player.
+    Event<int> ControllerAdded;
+    Event<int> ControllerRemoved;
+
+private:
+    friend class InputMapper;
+    struct ActionState {
+        float value = 0;
+        bool held = false, prevHeld = false, tapped = false;
+        bool negHeld = false, prevNegHeld = false, negTapped = false;
+    };
+    struct Delegate {
+        Token token;
+        Callback callback;
+        InputActionEventType type;
+        int actionId;
+        const void* owner;
+        bool removed = false;
+    };
+
+    InputPlayer(InputMapper& mapper, int id, std::string name) : m_mapper(&mapper), m_id(id), m_name(std::move(name)) {}
+    const ActionState* State(int actionId) const;
+    bool Holds(const Delegate& d) const;
+
+    InputMapper* m_mapper;
+    int m_id;
+    std::string m_name;
+    std::vector<ControllerMap> m_maps;
+    std::vector<ActionState> m_states;  // indexed by action position in the mapper's table
+    std::vector<std::shared_ptr<Delegate>> m_delegates;
+    Token m_nextToken = 0;
+};
+
+// A bindings file read into actions, categories and per-player maps; errors name the
+// field ("maps[2].bindings[0].key: unknown key \"Spcae\"").
+struct InputBindings {
+    struct PlayerMap {
+        int playerId = 0;
+        ControllerMap map;
+    };
+    float buttonThreshold = 0.5f;
+    std::vector<InputActionDef> actions;
+    std::vector<InputCategoryDef> categories;
+    std::vector<PlayerMap> maps;
+    std::vector<std::string> errors;
+    bool Ok() const { return errors.empty(); }
+};
+
+class InputMapper {
+public:
+    static constexpr int kPlayer0 = 0;
+    static constexpr int kSystemPlayer = 9999999;
+    static constexpr int kBindingsVersion = 1;
+
+    explicit InputMapper(Engine& engine);
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    // Reads bindings text; `label` names the file in the errors.
+    static InputBindings ParseBindings(std::string_view text, std::string_view label = "bindings.json");
+    static InputBindings LoadBindingsFile(const std::string& path);
+    // Replaces actions, categories and maps; refuses (false, logged) bindings with errors.
+    bool Apply(const InputBindings& bindings);
+
+    InputPlayer* GetPlayer(int playerId);
+    const std::vector<std::unique_ptr<InputPlayer>>& Players() const { return m_players; }
+    const std::vector<InputActionDef>& Actions() const { return m_actions; }
+    const std::vector<InputCategoryDef>& Categories() const { return m_categories; }
+    const InputActionDef* FindAction(int actionId) const;
+    const InputActionDef* FindAction(std::string_view name) const;
+    const InputCategoryDef* FindCategory(std::string_view name) const;
+    // Axes beyond this magnitude count as a held button (positive or negative).
+    float ButtonThreshold() const { return m_threshold; }
+    void SetButtonThreshold(float threshold) { m_threshold = threshold; }
+
+    // Rebuilds the action values for the engine's current frame (once per frame; queries
+    // call it, so reading before the update loop sees this frame's input).
+    void Update();
+    // Runs the input-event delegates of this frame; the update loop calls it once a frame.
+    void DispatchEvents();
+
+    int ActionIndex(int actionId) const;
+    // Game controllers connected this frame.
+    int ConnectedPadCount();
+
+private:
+    void Recompute(const InputState& input);
+    static float ElementValue(const InputElementMap& e, const InputState& input, int pad, bool& tapped);
+
+    Engine& m_engine;
+    std::vector<InputActionDef> m_actions;
+    std::vector<InputCategoryDef> m_categories;
+    std::vector<std::unique_ptr<InputPlayer>> m_players;
+    float m_threshold = 0.5f;
+    int m_updatedFrame = -1;
+    int m_dispatchedFrame = -1;
+    std::uint32_t m_connectedPads = 0;
+};
+
+}  // namespace engine

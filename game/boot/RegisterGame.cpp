@@ -1,0 +1,44 @@
+#include "game/boot/RegisterGame.h"
+
+#include "engine/core/Engine.h"
+#include "framework/calyx/audio/AudioManager.h"
+#include "framework/calyx/fx/ColorManager.h"
+#include "framework/calyx/fx/FXManager.h"
+#include "framework/calyx/fx/HapticManager.h"
+#include "framework/calyx/input/ControllerManager.h"
+#include "game/content/ContentLibrary.h"
+#include "game/enemies/EnemyTemplates.h"
+#include "game/enemies/EnemyDataManager.h"
+#include "game/match/GameLevelScene.h"
+#include "game/match/LevelDataManager.h"
+#include "game/towers/PowerUpDataManager.h"
+#include "game/towers/TowerDataManager.h"
+
+namespace duskmere {
+
+void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
+    (void)kContent;
+    engine::Engine* pEngine = &kEngine;
+    kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
+    RegisterEnemyTemplates(kEngine);
+}
+
+engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
+    engine::GameObject* oTables = kEngine.CreateGameObject("DataTables");
+    oTables->AddComponent<EnemyDataManager>(kContent);
+    oTables->AddComponent<TowerDataManager>(kContent);
+    oTables->AddComponent<PowerUpDataManager>(kContent);
+    oTables->AddComponent<LevelDataManager>(kContent);
+    kEngine.Scenes().DontDestroyOnLoad(oTables);
+
+    engine::GameObject* oServices = kEngine.CreateGameObject("Services");
+    oServices->AddComponent<calyx::AudioManager>();
+    oServices->AddComponent<calyx::FXManager>();
+    oServices->AddComponent<calyx::ColorManager>();
+    oServices->AddComponent<calyx::HapticManager>();
+    oServices->AddComponent<calyx::ControllerManager>();
+    kEngine.Scenes().DontDestroyOnLoad(oServices);
+    return oTables;
+}
+
+}  // namespace duskmere

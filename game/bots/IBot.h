@@ -1,0 +1,46 @@
+#pragma once
+// A player for headless matches. The runner calls Step once per frame, before the frame
+// runs; input the bot queues is pumped in that frame, and it may also call the match
+// managers directly, as the menus would.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+class QueuedInput;
+}  // namespace engine
+
+namespace duskmere {
+
+class GameplayManager;
+
+struct BotContext {
+    engine::Engine& kEngine;
+    GameplayManager& kMatch;
+    engine::QueuedInput& kInput;
+    // Frames run since the match started.
+    int iFrame = 0;
+};
+
+class IBot {
+public:
+    virtual ~IBot() = default;
+    virtual std::string_view Name() const = 0;
+    virtual void Step(BotContext& kContext) = 0;
+};
+
+// Plays nothing.
+class IdleBot : public IBot {
+public:
+    std::string_view Name() const override { return "idle"; }
+    void Step(BotContext&) override {}
+};
+
+// The bot of that name, or null.
+std::unique_ptr<IBot> MakeBot(std::string_view sName);
+// Every name MakeBot knows.
+std::vector<std::string_view> BotNames();
+
+}  // namespace duskmere

@@ -1,0 +1,292 @@
+#include "game/enemies/EnemyManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/EnemyDataManager.h"
+#include "game/enemies/EnemyLinks.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/MatchStoreManager.h"
+#include "game/waves/SpawnPoint.h"
+
+namespace duskmere {
+
+EnemyManager::EnemyManager() = default;
+EnemyManager::~EnemyManager() = default;
+
+void EnemyManager::OnCreate() {
+    BaseGameplayManager::OnCreate();
+    duskmere::GameplayManager* gm = GameplayManager();
+    if (!gm) {
+        engine::Log::Error("EnemyManager - OnCreate(). There is no match controller; no enemy pools are built.");
+        return;
+    }
+    if (!m_kMatchStoreManager) m_kMatchStoreManager = gm->MatchStoreManager();
+
+    const int iLevel = gm->Level();
+    if (iLevel >= 0 && iLevel < static_cast<int>(m_afLevelMaxOffset.size())) {
+        m_fMaxOffset = m_afLevelMaxOffset[static_cast<std::size_t>(iLevel)];
+    } else {
+        engine::Log::Error("EnemyManager - OnCreate(). No waypoint offset for level {}; using 0.", iLevel);
+        m_fMaxOffset = 0;
+    }
+
+    // The loaded templates stay inactive: only their copies live.
+    engine::GameObject* oHolder = GetEngine().CreateGameObject("[EnemyTemplates]", GetTransform());
+    oHolder->SetActive(false);
+    m_oTemplates = oHolder;
+    StartRoutine(LoadRoutine());
+}
+
+engine::Routine EnemyManager::LoadRoutine() {
+    const duskmere::GameplayManager* gm = GameplayManager();
+    const LevelData& kLevel = gm->LevelData();
+    std::vector<eEnemyType> aeKinds = kLevel.EnemiesUsed();
+    int iTotal = 0;
+
+    engine::Ref<EnemyManager> kSelf(this);
+    for (std::size_t i = 0; i < aeKinds.size(); ++i) {
+        const eEnemyType eKind = aeKinds[i];
+        const std::string sPath = EnemyDataManager::GetTemplateLocation(eKind);
+        engine::GameObject* oHolder = m_oTemplates.Get();
+        engine::GameObject* oTemplate =
+            oHolder ? GetEngine().Instantiate(sPath, oHolder->GetTransform(), false) : nullptr;
+        BaseEnemy* kMold = oTemplate ? oTemplate->GetComponent<BaseEnemy>() : nullptr;
+        if (!kMold) {
+            engine::Log::Error("EnemyManager - LoadRoutine(). Can't load the enemy template {}", sPath);
+            co_await engine::NextFrame();
+            continue;
+        }
+        for (eEnemyType eProduced : kMold->EnemiesUsed())
+            if (eProduced != eEnemyType::INVALID && eProduced != eEnemyType::COUNT &&
+                std::find(aeKinds.begin(), aeKinds.end(), eProduced) == aeKinds.end())
+                aeKinds.push_back(eProduced);
+
+        const int iSize = std::max(1, kLevel.EnemyCount(eKind) / 2);
+        iTotal += std::max(iSize, kLevel.EnemyCount(eKind));
+        m_apEnemies[static_cast<std::size_t>(eKind)] = std::make_unique<calyx::ElasticPool<BaseEnemy>>(
+            kMold, iSize, static_cast<std::uint32_t>(iSize), GetTransform(), false, [this, kSelf](BaseEnemy* kEnemy) {
+                kEnemy->Init(
+                    GameplayManager(),
+                    [kSelf](BaseEnemy* e) {
+                        if (EnemyManager* m = kSelf.Get()) m->OnEnemyDeath(e);
+                    },
+                    [kSelf](BaseEnemy* e) {
+                        if (EnemyManager* m = kSelf.Get()) m->OnEnemyRemoved(e);
+                    });
+            });
+        co_await engine::NextFrame();
+    }
+    // Room for every enemy the waves name, so spawning does not reallocate the list.
+    m_akActiveEnemies.reserve(static_cast<std::size_t>(iTotal));
+    m_bIsLoaded = true;
+}
+
+const calyx::ElasticPool<BaseEnemy>* EnemyManager::PoolOf(eEnemyType eEnemy) const {
+    const int i = static_cast<int>(eEnemy);
+    if (i < 0 || i >= kEnemyTypeCount) return nullptr;
+    return m_apEnemies[static_cast<std::size_t>(i)].get();
+}
+
+// ---------------------------------------------------------------- spawning
+
+BaseEnemy* EnemyManager::SpawnEnemyOnPoint(const SpawnPoint& oPoint, eEnemyType eEnemy) {
+    return SpawnEnemyOnPath(oPoint.Path(), nullptr, eEnemy);
+}
+
+BaseEnemy* EnemyManager::SpawnEnemyOnPath(const WaypointPath& atPath, Circle* kCircle, eEnemyType eEnemy) {
+    auto* kPool = const_cast<calyx::ElasticPool<BaseEnemy>*>(PoolOf(eEnemy));
+    if (!kPool) {
+        engine::Log::Error("EnemyManager - SpawnEnemyOnPath(). There is no pool of {}", ToString(eEnemy));
+        return nullptr;
+    }
+    BaseEnemy* kEnemy = kPool->GetFreeElement();
+    if (!kEnemy) {
+        engine::Log::Error("EnemyManager - SpawnEnemyOnPath(). The pool of {} gave no enemy", ToString(eEnemy));
+        return nullptr;
+    }
+    kEnemy->Spawn(atPath, kCircle, 0);
+    --m_iMissingSpawnsPerBattlecry;
+    if (m_iMissingSpawnsPerBattlecry <= 0 || kEnemy->IsBoss()) {
+        PlayBattlecry(*kEnemy);
+        m_iMissingSpawnsPerBattlecry = m_iSpawnsPerBattleCry;
+    }
+    m_akActiveEnemies.push_back(kEnemy);
+    return kEnemy;
+}
+
+BaseEnemy* EnemyManager::SpawnSplitBoss(int iSplit, int iID, const WaypointPath& atPath) {
+    (void)iSplit;
+    (void)iID;
+    auto* kPool = const_cast<calyx::ElasticPool<BaseEnemy>*>(PoolOf(eEnemyType::SplitBoss));
+    BaseEnemy* kEnemy = kPool ? kPool->GetFreeElement() : nullptr;
+    if (!kEnemy) {
+        engine::Log::Error("EnemyManager - SpawnSplitBoss(). There is no split boss to spawn");
+        return nullptr;
+    }
+    kEnemy->Spawn(atPath, nullptr, 0);
+    m_akActiveEnemies.push_back(kEnemy);
+    return kEnemy;
+}
+
+void EnemyManager::PlayBattlecry(BaseEnemy& kEnemy) {
+    EnemyLinks::PlaySFXAt(kEnemy, kEnemy.Battlecry(), kEnemy.GetTransform()->Position());
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+bool Contains(std::span<BaseEnemy* const> aoEnemies, const BaseEnemy* kEnemy) {
+    return std::find(aoEnemies.begin(), aoEnemies.end(), kEnemy) != aoEnemies.end();
+}
+bool Contains(std::span<const eEnemyType> aeTypes, eEnemyType eType) {
+    return std::find(aeTypes.begin(), aeTypes.end(), eType) != aeTypes.end();
+}
+}  // namespace
+
+BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect) const {
+    return GetNearestEnemy(vPos, fMinDistanceForDetect, std::span<BaseEnemy* const>{});
+}
+
+BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect,
+                                         std::span<BaseEnemy* const> aoEnemyToExclude) const {
+    BaseEnemy* kBest = nullptr;
+    float fBest = fMinDistanceForDetect;
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const float d = engine::Vector3::Distance(vPos, e->GetTransform()->Position());
+        if (d < fBest && d < fMinDistanceForDetect && !Contains(aoEnemyToExclude, e)) {
+            fBest = d;
+            kBest = e;
+        }
+    }
+    return kBest;
+}
+
+BaseEnemy* EnemyManager::GetNearestEnemy(std::span<const eEnemyType> aeType, engine::Vector3 vPos,
+                                         float fMinDistanceForDetect,
+                                         std::span<BaseEnemy* const> aoEnemyToExclude) const {
+    BaseEnemy* kBest = nullptr;
+    float fBest = fMinDistanceForDetect;
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const float d = engine::Vector3::Distance(vPos, e->GetTransform()->Position());
+        if (d < fBest && d < fMinDistanceForDetect && Contains(aeType, e->EnemyType()) &&
+            !Contains(aoEnemyToExclude, e)) {
+            fBest = d;
+            kBest = e;
+        }
+    }
+    return kBest;
+}
+
+std::vector<BaseEnemy*> EnemyManager::GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect) const {
+    std::vector<BaseEnemy*> aoFound;
+    for (BaseEnemy* e : m_akActiveEnemies)
+        if (!e->IsDead() && engine::Vector3::Distance(vPos, e->GetTransform()->Position()) < fMinDistanceForDetect)
+            aoFound.push_back(e);
+    return aoFound;
+}
+
+std::vector<BaseEnemy*> EnemyManager::GetEnemiesInPlaneRange(engine::Vector3 vA, engine::Vector3 vB,
+                                                             float fMinDistanceForDetect) const {
+    std::vector<BaseEnemy*> aoFound;
+    const engine::Vector3 vAB = vB - vA;
+    const float fLen2 = vAB.SqrMagnitude();
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const engine::Vector3 p = e->GetTransform()->Position();
+        float t = fLen2 > 0 ? engine::Vector3::Dot(p - vA, vAB) / fLen2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        if (engine::Vector3::Distance(p, vA + vAB * t) < fMinDistanceForDetect) aoFound.push_back(e);
+    }
+    return aoFound;
+}
+
+std::vector<BaseEnemy*> EnemyManager::GetAllEnemyDistanFromRay(engine::Vector3 vStartPoint,
+                                                               engine::Vector3 vLaserDirection,
+                                                               float fMinDistanceForDetect) const {
+    std::vector<BaseEnemy*> aoFound;
+    const engine::Vector2 s{vStartPoint.x, vStartPoint.y};
+    const engine::Vector2 end = s + engine::Vector2{vLaserDirection.x, vLaserDirection.y} * 100.0f;
+    const engine::Vector2 se = end - s;
+    const float fLen2 = se.SqrMagnitude();
+    if (fLen2 <= 0) return aoFound;
+    const float fMinX = std::min(s.x, end.x), fMaxX = std::max(s.x, end.x);
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const engine::Vector3 p3 = e->GetTransform()->Position();
+        const engine::Vector2 p{p3.x, p3.y};
+        const engine::Vector2 f = s + se * (engine::Vector2::Dot(se, p - s) / fLen2);
+        if (f.x > fMinX && f.x < fMaxX && std::abs(f.x - p.x) < fMinDistanceForDetect &&
+            std::abs(f.y - p.y) < fMinDistanceForDetect)
+            aoFound.push_back(e);
+    }
+    return aoFound;
+}
+
+int EnemyManager::AliveEnemiesOfType(eEnemyType eEnemy) const {
+    const calyx::ElasticPool<BaseEnemy>* kPool = PoolOf(eEnemy);
+    if (!kPool) return 0;
+    int n = 0;
+    for (const auto& r : kPool->Pool())
+        if (BaseEnemy* e = r.Get(); e && e->GetGameObject()->ActiveInHierarchy() && !e->IsDead()) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- callbacks
+
+void EnemyManager::OnEnemyDeath(BaseEnemy* kEnemy) {
+    if (!kEnemy) return;
+    if (kEnemy->EnemyType() == eEnemyType::Misstep) {
+        if (duskmere::GameplayManager* gm = GameplayManager())
+            gm->ChangeLife(-EnemyDataManager::GetEnemy(eEnemyType::Misstep).Damage());
+        return;
+    }
+    if (duskmere::MatchStoreManager* kStore = m_kMatchStoreManager.Get())
+        kStore->EarnMoney(kEnemy->EnemyData().MoneyGenerated());
+    else
+        engine::Log::Error("EnemyManager - OnEnemyDeath(). There is no match store to pay the kill");
+}
+
+void EnemyManager::OnEnemyRemoved(BaseEnemy* kEnemy) {
+    auto it = std::find(m_akActiveEnemies.begin(), m_akActiveEnemies.end(), kEnemy);
+    if (it == m_akActiveEnemies.end()) return;
+    m_akActiveEnemies.erase(it);
+    engine::Transform* t = kEnemy->GetTransform();
+    t->SetParent(GetTransform(), true);
+    t->SetLocalScale(engine::Vector3::One());
+    t->SetPosition(engine::Vector3::Zero());
+    t->SetLocalPosition(engine::Vector3::Zero());
+}
+
+void EnemyManager::Forget(BaseEnemy* kEnemy) { std::erase(m_akActiveEnemies, kEnemy); }
+
+// ---------------------------------------------------------------- match hooks
+
+void EnemyManager::OnPause(eGameplayPauses ePause) {
+    BaseGameplayManager::OnPause(ePause);
+    for (BaseEnemy* e : m_akActiveEnemies) e->Pause(ePause);
+}
+
+void EnemyManager::OnResume(eGameplayPauses ePause) {
+    BaseGameplayManager::OnResume(ePause);
+    for (BaseEnemy* e : m_akActiveEnemies) e->Resume(ePause);
+}
+
+void EnemyManager::OnMatchEnd(bool bSuccess) {
+    BaseGameplayManager::OnMatchEnd(bSuccess);
+    for (BaseEnemy* e : m_akActiveEnemies) e->GetGameObject()->SetActive(false);
+    m_akActiveEnemies.clear();
+}
+
+void EnemyManager::OnDisable() {
+    BaseGameplayManager::OnDisable();
+    m_akActiveEnemies.clear();
+}
+
+void EnemyManager::OnDestroy() { m_akActiveEnemies.clear(); }
+
+}  // namespace duskmere

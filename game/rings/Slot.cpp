@@ -1,0 +1,89 @@
+#include "game/rings/Slot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/rings/SlotsManager.h"
+
+namespace duskmere {
+
+void Slot::Setup(SlotsManager* oSlotManager, engine::Transform* tSlot, engine::SpriteRenderer* kRenderer,
+                 engine::ParticleSystem* kVFXSpawn, engine::ParticleSystem* kVFXLoop, engine::GameObject* kVFXSelected) {
+    m_oSlotManager = oSlotManager;
+    m_tSlot = tSlot;
+    m_kRenderer = kRenderer;
+    m_kVFXSpawn = kVFXSpawn;
+    m_kVFXLoop = kVFXLoop;
+    m_kVFXSelected = kVFXSelected;
+}
+
+void Slot::OnCreate() {
+    if (m_kRenderer && m_oSlotManager) m_kRenderer->SetSprite(m_oSlotManager->SlotTexture());
+    if (!m_tSlot) m_tSlot = GetTransform();
+    m_qBaseRotation = m_tSlot->Rotation();
+    if (m_kVFXSpawn) m_kVFXSpawn->GetGameObject()->SetActive(false);
+    if (m_kVFXLoop) m_kVFXLoop->GetGameObject()->SetActive(false);
+    if (m_kVFXSelected) m_kVFXSelected->SetActive(false);
+}
+
+void Slot::OnFrame() {
+    // The ring turns the slot; the anchor keeps its world rotation so a tower stays upright.
+    if (engine::Transform* t = m_tSlot.Get()) t->SetRotation(m_qBaseRotation);
+}
+
+engine::Routine Slot::DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem) {
+    co_await engine::While([kSystem] { return kSystem && kSystem->IsAlive(); });
+    if (engine::ParticleSystem* ps = kSystem.Get()) ps->GetGameObject()->SetActive(false);
+}
+
+void Slot::StartEffectWatch(engine::ParticleSystem* kSystem) {
+    if (kSystem && IsActiveAndEnabled()) StartRoutine(DeactivateWhenDead(kSystem));
+}
+
+void Slot::Show() {
+    if (m_kTower) return;
+    GetGameObject()->SetActive(true);
+    if (engine::ParticleSystem* spawn = m_kVFXSpawn.Get()) {
+        spawn->GetGameObject()->SetActive(true);
+        spawn->Play();
+        StartEffectWatch(spawn);
+    }
+    if (engine::ParticleSystem* loop = m_kVFXLoop.Get()) {
+        loop->GetGameObject()->SetActive(true);
+        loop->SetSimulationSpeed(1.0f);
+        loop->Play();
+    }
+}
+
+void Slot::SetTowerOnSlot(engine::Component* kTower) {
+    if (m_kRenderer) m_kRenderer->SetEnabled(false);
+    m_kTower = kTower;
+    if (engine::ParticleSystem* loop = m_kVFXLoop.Get(); loop && loop->GetGameObject()->ActiveInHierarchy()) {
+        // Let the idle sparks fade out quickly instead of cutting them.
+        loop->SetSimulationSpeed(loop->SimulationSpeed() * 2.0f);
+        loop->Stop();
+        StartEffectWatch(loop);
+    }
+}
+
+void Slot::RemoveTowerFromSlot() {
+    m_kTower.Reset();
+    if (m_kRenderer) m_kRenderer->SetEnabled(true);
+    if (engine::ParticleSystem* loop = m_kVFXLoop.Get()) {
+        loop->GetGameObject()->SetActive(true);
+        loop->SetSimulationSpeed(1.0f);
+        loop->Play();
+    }
+}
+
+void Slot::Select() {
+    m_bSelected = true;
+    if (m_kVFXSelected) m_kVFXSelected->SetActive(true);
+}
+
+void Slot::Deselect() {
+    m_bSelected = false;
+    if (m_kVFXSelected) m_kVFXSelected->SetActive(false);
+}
+
+}  // namespace duskmere

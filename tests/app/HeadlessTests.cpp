@@ -1,0 +1,231 @@
+// The headless match runner: from the command line, and in process with scripted input
+// recorded and replayed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessMatch.h"
+#include "engine/input/EventInputSource.h"
+#include "framework/calyx/persistence/SaveLoad.h"
+#include "game/profile/DataManager.h"
+#include "tests/game/match/MatchFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace duskmere {
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int CountMatches(const std::string& text, const std::string& pattern) {
+    std::regex re(pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("duskmere-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        DataManager::ResetForTests();
+        calyx::SaveLoad::ResetForTests();
+        fs::remove_all(m_dir);
+    }
+
+    Result Run(const std::string& args) {
+        fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        std::string cmd = std::string(DUSKMERE_BINARY) + " --data-dir " + (m_dir / "data").string() + " " + args +
+                          " >" + out.string() + " 2>" + err.string();
+        int status = std::system(cmd.c_str());
+        return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+    }
+
+    // In process, with a fresh profile in its own data directory.
+    Result RunInProcess(app::Options o, std::unique_ptr<IBot> bot = nullptr) {
+        DataManager::ResetForTests();
+        calyx::SaveLoad::ResetForTests();
+        o.command = app::Command::Headless;
+        o.dataDir = (m_dir / ("data" + std::to_string(m_runs++))).string();
+        std::ostringstream out, err;
+        int rc = app::RunHeadlessMatch(o, out, err, std::move(bot));
+        return {rc, out.str(), err.str()};
+    }
+
+    fs::path m_dir;
+    int m_runs = 0;
+};
+
+nlohmann::json Summary(const Result& r) {
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    return nlohmann::json::parse(r.out);
+}
+
+TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
+    Result r = Run("--headless --level 0 --bot idle --seed 7");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json s = Summary(r);
+    const std::vector<std::string> keys = {"level",  "result",       "stars",          "lives",
+                                           "coins",  "gameTimer",    "frames",         "wavesStarted",
+                                           "enemiesSpawned", "enemiesKilled", "enemiesReachedCenter"};
+    std::vector<std::string> got;
+    for (auto it = s.begin(); it != s.end(); ++it) got.push_back(it.key());
+    EXPECT_EQ(got, keys);
+    EXPECT_EQ(s["level"], 0);
+    const std::string result = s["result"];
+    EXPECT_TRUE(result == "gameover" || result == "success") << result;
+    if (result == "gameover") {
+        EXPECT_LE(s["lives"].get<int>(), 0);
+        EXPECT_EQ(s["stars"], 0);
+    }
+    // Every spawn the spawner logged is counted, and every wave it started.
+    EXPECT_EQ(s["enemiesSpawned"].get<int>(), CountMatches(r.err, "Spawn! Wave \\d+ Enemy "));
+    EXPECT_EQ(s["wavesStarted"].get<int>(), CountMatches(r.err, "Spawn! Wave \\d+ STARTED"));
+    EXPECT_GT(s["enemiesSpawned"].get<int>(), 0);
+    EXPECT_EQ(s["enemiesKilled"], 0);  // nothing shoots
+    EXPECT_GT(s["enemiesReachedCenter"].get<int>(), 0);
+    EXPECT_GT(s["gameTimer"].get<double>(), 0.0);
+
+    // The same seed gives the same line.
+    EXPECT_EQ(Run("--headless --level 0 --bot idle --seed 7").out, r.out);
+}
+
+TEST_F(Headless, ALevelWithoutWavesSucceedsAtOnceAndWritesTheProfile) {
+    test::WriteContent(m_dir / "content", {test::Level(20, "Power")});
+    Result r = Run("--headless --level 0 --content-dir " + (m_dir / "content").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json s = Summary(r);
+    EXPECT_EQ(s["result"], "success");
+    EXPECT_EQ(s["stars"], 3);
+    EXPECT_EQ(s["lives"], 20);
+    EXPECT_EQ(s["coins"], 100);
+    EXPECT_EQ(s["frames"], 0);
+    EXPECT_EQ(s["gameTimer"], 0.0);
+    EXPECT_EQ(s["wavesStarted"], 0);
+
+    Result profile = Run("profile show");
+    nlohmann::json p = nlohmann::json::parse(profile.out);
+    EXPECT_EQ(p["NextLevel"], 1) << profile.out;
+}
+
+TEST_F(Headless, TimesOutAfterTheGivenMatchMinutes) {
+    Result r = Run("--headless --level 0 --max-minutes 0.25");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json s = Summary(r);
+    EXPECT_EQ(s["result"], "timeout");
+    EXPECT_GE(s["gameTimer"].get<double>(), 15.0);
+    EXPECT_LT(s["gameTimer"].get<double>(), 15.0 + 1.0 / 30);
+    EXPECT_EQ(s["stars"], 0);
+}
+
+TEST_F(Headless, BadUsageAndBadFiles) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    std::ofstream(m_dir / "garbage.rec") << "not a recording\n";
+    const Case cases[] = {
+        {"--headless --level 4", 2, "--level 4 is not a level of this content (levels 0 to 3)"},
+        {"--headless --level 99999999999", 2, "--level needs a level number"},
+        {"--headless --level 0 --seed abc", 2, "--seed needs a whole number"},
+        {"--headless --level 0 --max-minutes -3", 2, "--max-minutes needs"},
+        {"--headless --level 0 --replay " + (m_dir / "missing.rec").string(), 2, "can't read the replay file"},
+        {"--headless --level 0 --replay " + (m_dir / "garbage.rec").string(), 2, "is not an input recording"},
+        {"--headless --level 0 --content-dir " + (m_dir / "nowhere").string(), 2, "is not a directory"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+}
+
+TEST_F(Headless, BadContentIsAWorkFailure) {
+    test::WriteContent(m_dir / "content", {test::Level()});
+    std::ofstream(m_dir / "content" / "levels" / "level_0.json") << "{ broken";
+    Result r = Run("--headless --level 0 --content-dir " + (m_dir / "content").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("levels/level_0.json"), std::string::npos) << r.err;
+}
+
+// Drags the mouse round the screen centre, as a player turning a ring, and taps keys.
+class ScriptBot : public IBot {
+public:
+    std::string_view Name() const override { return "script"; }
+    void Step(BotContext& c) override {
+        const float cx = 960, cy = 540;
+        auto at = [&](float deg) {
+            const float r = 300, a = deg * 3.14159265f / 180.0f;
+            return engine::Vector2{cx + r * std::cos(a), cy + r * std::sin(a)};
+        };
+        const int f = c.iFrame;
+        if (f == 30) {
+            c.kInput.Push(engine::MouseMoveEvent{at(0)});
+            c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, true});
+            c.kInput.Push(engine::TouchEvent{0, engine::TouchPhase::Began, at(0)});
+        } else if (f > 30 && f <= 60) {
+            c.kInput.Push(engine::MouseMoveEvent{at(static_cast<float>(f - 30) * 3.0f)});
+            c.kInput.Push(engine::TouchEvent{0, engine::TouchPhase::Moved, at(static_cast<float>(f - 30) * 3.0f)});
+        } else if (f == 61) {
+            c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, false});
+            c.kInput.Push(engine::TouchEvent{0, engine::TouchPhase::Ended, at(90)});
+        } else if (f == 400 || f == 900) {
+            c.kInput.Push(engine::KeyEvent{engine::Key::E, true});
+        } else if (f == 401 || f == 901) {
+            c.kInput.Push(engine::KeyEvent{engine::Key::E, false});
+        }
+    }
+};
+
+TEST_F(Headless, AReplayOfAScriptedRunGivesTheSameSummary) {
+    app::Options o;
+    o.level = 0;
+    o.seed = 11;
+    o.maxMinutes = 2;
+    o.record = (m_dir / "run.rec").string();
+    Result live = RunInProcess(o, std::make_unique<ScriptBot>());
+    ASSERT_EQ(live.exitCode, 0) << live.err;
+    const std::string recording = ReadAll(m_dir / "run.rec");
+    ASSERT_EQ(recording.rfind("duskmere-input 1", 0), 0u) << recording;
+    EXPECT_NE(recording.find(" mouse "), std::string::npos);
+
+    o.record.reset();
+    o.replay = (m_dir / "run.rec").string();
+    Result replayed = RunInProcess(o);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, live.out);
+
+    // Without the input the match goes differently or at least is run again the same way.
+    o.replay.reset();
+    Result idle = RunInProcess(o);
+    EXPECT_EQ(idle.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace duskmere
