@@ -263,18 +263,26 @@ void SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     }
 }
 
-void SdlInput::Pump(Engine& engine) {
-    InputState& state = engine.Services().Get<InputState>();
-    state.BeginFrame();
+void SdlInput::Poll(Engine& engine, std::vector<InputEvent>& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // The fullscreen keys belong to the window, not to the game.
         if (m_window && m_window->HandleEvent(e) && e.type == SDL_KEYDOWN) continue;
-        m_events.clear();
-        Translate(e, m_events);
-        for (const InputEvent& ev : m_events) state.Apply(ev);
+        Translate(e, events);
     }
     if (m_window) m_window->UpdateScreen(engine);
+}
+
+void SdlInput::PumpWindowOnly() {
+    SDL_Event e;
+    std::vector<InputEvent> dropped;
+    while (SDL_PollEvent(&e)) {
+        if (m_window) m_window->HandleEvent(e);
+        if (e.type == SDL_QUIT) m_quit = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && m_keyHook) m_keyHook(e.key.keysym.scancode);
+        // Controllers still open and close so their indices stay right.
+        if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) Translate(e, dropped);
+    }
 }
 
 }  // namespace engine::sdl

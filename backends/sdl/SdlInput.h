@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FrameHooks.h"
+#include "engine/input/EventInputSource.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
 
@@ -21,7 +21,7 @@ namespace engine::sdl {
 
 class SdlWindow;
 
-class SdlInput : public IInputSource {
+class SdlInput : public EventInputSource {
 public:
     // window: where coordinates and window events come from; null for a window-less run
     // (then SetOutputSize gives the coordinate space).
@@ -30,8 +30,9 @@ public:
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    // Frame step 1: starts the input frame and applies every pending SDL event.
-    void Pump(Engine& engine) override;
+    // Drains SDL's queue for the window and a quit request only, dropping device input
+    // (while a bot or a replay drives the game).
+    void PumpWindowOnly();
     // Turns one SDL event into engine events (none for events the game does not read).
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
@@ -45,6 +46,10 @@ public:
     int ConnectedPads() const;
 
     static Key KeyFromScancode(SDL_Scancode scancode);
+
+protected:
+    // Frame step 1 (through EventInputSource::Pump): every pending SDL event, translated.
+    void Poll(Engine& engine, std::vector<InputEvent>& events) override;
 
 private:
     void Sizes(int& ow, int& oh, int& ww, int& wh) const;
@@ -67,7 +72,6 @@ private:
     std::array<Pad, InputState::kMaxGamepads> m_pads{};
     std::vector<Key> m_heldKeys;
     std::vector<MouseButton> m_heldButtons;
-    std::vector<InputEvent> m_events;
 };
 
 }  // namespace engine::sdl

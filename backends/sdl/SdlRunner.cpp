@@ -21,11 +21,6 @@ ArtCatalogue Art(const std::string& contentDir) {
 
 }  // namespace
 
-void WindowRunner::Chain::Pump(Engine& engine) {
-    if (devices) devices->Pump(engine);
-    if (extra) extra->Pump(engine);
-}
-
 WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
     : m_engine(engine), m_options(options),
       m_system(SdlSystem::kVideo | SdlSystem::kControllers | (options.audio ? SdlSystem::kAudio : 0u)) {
@@ -45,19 +40,25 @@ WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
     });
     m_audio = std::make_unique<SdlAudioDevice>(options.contentDir);
     if (options.audio && m_audio->Open()) AudioSystem::Of(engine).SetDevice(m_audio.get());
-    m_chain.devices = m_input.get();
     m_window->UpdateScreen(engine);
-    engine.SetInputSource(&m_chain);
+    engine.SetInputSource(m_input.get());
     engine.SetPresenter(m_presenter.get());
 }
 
 WindowRunner::~WindowRunner() {
-    if (m_engine.InputSource() == &m_chain) m_engine.SetInputSource(nullptr);
+    if (m_input && m_engine.InputSource() == m_input.get()) m_engine.SetInputSource(nullptr);
+    if (m_gameInput && m_engine.InputSource() == m_gameInput) m_engine.SetInputSource(nullptr);
     if (m_presenter && m_engine.Presenter() == m_presenter.get()) m_engine.SetPresenter(nullptr);
     if (AudioSystem* a = AudioSystem::Find(m_engine); a && m_audio && &a->Device() == m_audio.get()) {
         // Voices still playing stop with the device; the engine falls back to silence.
         a->SetDevice(nullptr);
     }
+}
+
+void WindowRunner::SetGameInput(IInputSource* input) {
+    if (!Ok()) return;
+    m_gameInput = input;
+    m_engine.SetInputSource(input ? input : m_input.get());
 }
 
 int WindowRunner::Run(const std::function<void(int)>& beforeStep) {
@@ -68,6 +69,10 @@ int WindowRunner::Run(const std::function<void(int)>& beforeStep) {
     while (!m_input->QuitRequested() && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
         float scale = m_window->DpiScale();
         if (scale != m_presenter->DpiScale()) m_presenter->SetDpiScale(scale);
+        if (m_gameInput) {
+            m_input->PumpWindowOnly();
+            m_window->UpdateScreen(m_engine);
+        }
         if (beforeStep) beforeStep(frames);
         m_engine.Step();
         ++frames;

@@ -47,17 +47,11 @@ public:
     SdlPresenter& Presenter() { return *m_presenter; }
     SdlInput& Input() { return *m_input; }
     SdlAudioDevice& Audio() { return *m_audio; }
-    // Extra input applied after the devices each frame (a bot's queue); not owned.
-    void SetExtraInput(IInputSource* extra) { m_chain.extra = extra; }
+    // Input that drives the game instead of the devices (a bot's queue, a replay); the
+    // window still answers its keys and the close button. Null: the devices. Not owned.
+    void SetGameInput(IInputSource* input);
 
 private:
-    // Devices first, then the extra source on top of the same frame.
-    struct Chain : IInputSource {
-        SdlInput* devices = nullptr;
-        IInputSource* extra = nullptr;
-        void Pump(Engine& engine) override;
-    };
-
     Engine& m_engine;
     WindowRunOptions m_options;
     SdlSystem m_system;
@@ -65,7 +59,7 @@ private:
     std::unique_ptr<SdlPresenter> m_presenter;
     std::unique_ptr<SdlInput> m_input;
     std::unique_ptr<SdlAudioDevice> m_audio;
-    Chain m_chain;
+    IInputSource* m_gameInput = nullptr;
     int m_screenshots = 0;
 };
 
