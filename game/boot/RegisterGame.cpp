@@ -11,15 +11,16 @@
 #include "game/enemies/EnemyDataManager.h"
 #include "game/match/GameLevelScene.h"
 #include "game/match/LevelDataManager.h"
+#include "game/rings/BoardScene.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
 
 namespace duskmere {
 
 void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
-    (void)kContent;
     engine::Engine* pEngine = &kEngine;
     kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
+    if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);
 }
 

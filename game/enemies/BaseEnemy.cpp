@@ -351,7 +351,9 @@ engine::Routine BaseEnemy::GenericWaitRoutine(std::function<bool()> kCondition, 
             co_return;
         }
         if (MatchPaused()) {
-            co_await engine::Until([this] { return !MatchPaused(); });
+            // Frame loops rather than predicate waits: GCC 12 destroys a co_await operand's
+            // captured state twice.
+            while (MatchPaused()) co_await engine::NextFrame();
             continue;
         }
         if (kTickCallback) kTickCallback();
@@ -363,7 +365,7 @@ engine::Routine BaseEnemy::GenericWaitRoutine(float fDuration, std::function<voi
     float fLeft = fDuration;
     while (fLeft > 0) {
         co_await engine::NextFrame();
-        while (MatchPaused()) co_await engine::Until([this] { return !MatchPaused(); });
+        while (MatchPaused()) co_await engine::NextFrame();
         fLeft -= GetEngine().Time().DeltaTime();
     }
     if (kEndCallback) kEndCallback();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/tween/Tweens.h"
+#include "framework/calyx/audio/AudioManager.h"
 #include "game/match/GameplayManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/PathElement.h"
@@ -242,7 +243,10 @@ void Circle::UpdateMoveSounds(float fValue) {
     }
 }
 
-void Circle::PlayMoveSound() { OnMoveSound.Raise(*this); }
+void Circle::PlayMoveSound() {
+    calyx::AudioManager::PlaySFX(m_oCircleMovementSound, 1.0f);
+    OnMoveSound.Raise(*this);
+}
 
 void Circle::OnPause(eGameplayPauses ePause) {
     switch (ePause) {

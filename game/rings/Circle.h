@@ -103,7 +103,7 @@ public:
     // Element i, or element 0 past the end; null for a ring without elements.
     PathElement* GetPathElement(int iIndex) const;
 
-    // A tick of the movement sound is due. Raised with the clip; the audio facade plays it.
+    // A tick of the movement sound was played (through the audio facade).
     engine::Event<Circle&> OnMoveSound;
 
 protected:

@@ -64,7 +64,9 @@ engine::Routine SpawnManager::SpawnRoutine() {
     m_bIsSpawning = true;
     const auto& akWaves = m_kLevelData->Waves();
     const int iWaves = static_cast<int>(akWaves.size());
-    // The match clock is read once per frame; a wait already due goes on at once.
+    // The match clock is read once per frame; a wait already due goes on at once. Frame
+    // loops rather than predicate waits: GCC 12 destroys a co_await operand's captured
+    // state twice.
     auto notDue = [this] { return m_fTimeToWait > GameTimer(); };
 
     for (int w = 0;; ++w) {
@@ -83,7 +85,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
             engine::Log::Message("Spawn! Wave {0} anticipation of {1}", w, kWave.Delay());
             m_fTimeToWait = GameTimer() + kWave.Delay();
             OnWavePreparationStarted.Raise(w);
-            if (notDue()) co_await engine::While(notDue);
+            while (notDue()) co_await engine::NextFrame();
         } else {
             co_await engine::EndOfFrame();
         }
@@ -95,7 +97,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
         const auto& akSpawns = kWave.Spawns();
         for (const LevelSpawnData& kEntry : akSpawns) {
             m_fTimeToWait += kEntry.Delay();
-            if (notDue()) co_await engine::While(notDue);
+            while (notDue()) co_await engine::NextFrame();
             SpawnEntry(w, kEntry);
         }
         engine::Log::Message("Spawn! Wave {0} COMPLETED", w);

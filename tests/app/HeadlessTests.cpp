@@ -80,15 +80,15 @@ protected:
     int m_runs = 0;
 };
 
-nlohmann::json Summary(const Result& r) {
+nlohmann::ordered_json Summary(const Result& r) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-    return nlohmann::json::parse(r.out);
+    return nlohmann::ordered_json::parse(r.out);
 }
 
 TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
     Result r = Run("--headless --level 0 --bot idle --seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    nlohmann::json s = Summary(r);
+    nlohmann::ordered_json s = Summary(r);
     const std::vector<std::string> keys = {"level",  "result",       "stars",          "lives",
                                            "coins",  "gameTimer",    "frames",         "wavesStarted",
                                            "enemiesSpawned", "enemiesKilled", "enemiesReachedCenter"};
@@ -118,7 +118,7 @@ TEST_F(Headless, ALevelWithoutWavesSucceedsAtOnceAndWritesTheProfile) {
     test::WriteContent(m_dir / "content", {test::Level(20, "Power")});
     Result r = Run("--headless --level 0 --content-dir " + (m_dir / "content").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    nlohmann::json s = Summary(r);
+    nlohmann::ordered_json s = Summary(r);
     EXPECT_EQ(s["result"], "success");
     EXPECT_EQ(s["stars"], 3);
     EXPECT_EQ(s["lives"], 20);
@@ -135,7 +135,7 @@ TEST_F(Headless, ALevelWithoutWavesSucceedsAtOnceAndWritesTheProfile) {
 TEST_F(Headless, TimesOutAfterTheGivenMatchMinutes) {
     Result r = Run("--headless --level 0 --max-minutes 0.25");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    nlohmann::json s = Summary(r);
+    nlohmann::ordered_json s = Summary(r);
     EXPECT_EQ(s["result"], "timeout");
     EXPECT_GE(s["gameTimer"].get<double>(), 15.0);
     EXPECT_LT(s["gameTimer"].get<double>(), 15.0 + 1.0 / 30);

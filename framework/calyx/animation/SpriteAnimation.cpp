@@ -62,7 +62,7 @@ engine::Routine SpriteAnimation::OnceRoutine(SpriteAnimationDataPtr kClip, Callb
     float fElapsed = 0;
     while (fElapsed < fLength && TargetActive()) {
         if (m_bIsPaused) {
-            co_await engine::Until([this] { return !m_bIsPaused; });
+            while (m_bIsPaused) co_await engine::NextFrame();
             continue;
         }
         m_iFrame = std::min(static_cast<int>(std::floor(fElapsed / fFrameTime)), iLast);
@@ -87,7 +87,7 @@ engine::Routine SpriteAnimation::LoopRoutine(SpriteAnimationDataPtr kClip, Callb
             co_return;
         }
         if (m_bIsPaused) {
-            co_await engine::Until([this] { return !m_bIsPaused; });
+            while (m_bIsPaused) co_await engine::NextFrame();
             continue;
         }
         m_iFrame = std::min(static_cast<int>(std::floor(fElapsed / fFrameTime)), iLast);

@@ -240,7 +240,9 @@ void AudioManager::PlayOneShot(AudioSource* kSource, const AudioClipPtr& sndClip
 
 engine::Routine AudioManager::OneShot(SourceRef kSource, Callback fnCallback, bool b3D, bool bRestoreDistances,
                                       float fMin, float fMax) {
-    co_await engine::While([kSource] { return kSource && kSource->IsPlaying(); });
+    // A frame loop, not a predicate wait: GCC 12 destroys a co_await operand's captured
+    // shared state twice.
+    while (kSource && kSource->IsPlaying()) co_await engine::NextFrame();
     AudioSource* k = kSource.Get();
     if (!k) co_return;
     k->GetGameObject()->SetActive(false);

@@ -29,6 +29,8 @@ struct Placement {
     }
 };
 
+// Waits on this are frame loops, not predicate waits: GCC 12 destroys the captured state of
+// a co_await operand twice.
 bool AliveAndActive(const Ref<ParticleSystem>& k) {
     ParticleSystem* p = k.Get();
     return p && p->IsAlive() && p->GetGameObject()->ActiveInHierarchy();
@@ -119,7 +121,7 @@ engine::Routine FXManager::PlayRoutine(Ref<ParticleSystem> kEffect, PlayArgs kAr
     if (kArgs.bIsUI)
         co_await engine::Seconds(kEffect->Duration());
     else
-        co_await engine::While([kEffect] { return AliveAndActive(kEffect); });
+        while (AliveAndActive(kEffect)) co_await engine::NextFrame();
     Untrack(kEffect.Raw());
 
     ParticleSystem* kDone = kEffect.Get();
@@ -198,7 +200,7 @@ engine::Routine FXManager::StopRoutineBody(Ref<ParticleSystem> kEffect, StopArgs
         kEffect->Stop();
         kEffect->SetSimulationSpeed(kEffect->SimulationSpeed() * kArgs.fSpeedMul);
         Track(kEffect.Get());
-        co_await engine::While([kEffect] { return AliveAndActive(kEffect); });
+        while (AliveAndActive(kEffect)) co_await engine::NextFrame();
         Untrack(kEffect.Raw());
         if (ParticleSystem* k = kEffect.Get()) k->SetSimulationSpeed(k->SimulationSpeed() / kArgs.fSpeedMul);
     }
@@ -267,7 +269,7 @@ engine::Routine FXManager::StopAllRoutine(std::vector<Ref<ParticleSystem>> akEff
         Track(r.Get());
     }
     for (const auto& r : akEffects) {
-        co_await engine::While([r] { return AliveAndActive(r); });
+        while (AliveAndActive(r)) co_await engine::NextFrame();
         Untrack(r.Raw());
         if (ParticleSystem* p = r.Get()) p->SetSimulationSpeed(p->SimulationSpeed() / fSpeedMul);
     }
