@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/sdl/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 namespace {
 

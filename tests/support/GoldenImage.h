@@ -1,30 +1,53 @@
-#include "tests/sdl/GoldenImage.h"
+#pragma once
+// Compares a rendered surface with a committed golden PNG, channel by channel with a
+// tolerance. On a mismatch (or a missing golden) the actual image is written under the
+// build's test output directory so it can be looked at, or copied over the golden.
+// DUSKMERE_UPDATE_GOLDEN=1 rewrites the golden instead. The suite defines
+// DUSKMERE_TEST_DATA and DUSKMERE_TEST_OUTPUT.
 
+#include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 
+#include <string>
+
 namespace duskmere::test {
-namespace {
 
-SDL_Surface* Rgba(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0); }
+struct ImageDiff {
+    bool ok = false;
+    std::string message;
+    int differingPixels = 0;
+    int maxChannelDelta = 0;
+};
 
-void Save(SDL_Surface* s, const std::string& path) {
+// name: the file name under tests/data/golden ("small_scene.png").
+ImageDiff CompareWithGolden(SDL_Surface* actual, const std::string& name, int tolerance = 2,
+                            int allowedPixels = 0);
+// Same pixels, exactly.
+bool SameImage(SDL_Surface* a, SDL_Surface* b);
+
+namespace detail {
+
+inline SDL_Surface* Rgba(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0); }
+
+inline void Save(SDL_Surface* s, const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
     IMG_SavePNG(rgb, path.c_str());
     SDL_FreeSurface(rgb);
 }
 
-}  // namespace
+}  // namespace detail
 
-bool SameImage(SDL_Surface* a, SDL_Surface* b) {
+inline bool SameImage(SDL_Surface* a, SDL_Surface* b) {
     if (!a || !b || a->w != b->w || a->h != b->h) return false;
-    SDL_Surface* ra = Rgba(a);
-    SDL_Surface* rb = Rgba(b);
+    SDL_Surface* ra = detail::Rgba(a);
+    SDL_Surface* rb = detail::Rgba(b);
     bool same = true;
     for (int y = 0; y < ra->h && same; ++y)
         same = std::memcmp(static_cast<Uint8*>(ra->pixels) + y * ra->pitch,
@@ -34,25 +57,25 @@ bool SameImage(SDL_Surface* a, SDL_Surface* b) {
     return same;
 }
 
-ImageDiff CompareWithGolden(SDL_Surface* actual, const std::string& name, int tolerance, int allowedPixels) {
+inline ImageDiff CompareWithGolden(SDL_Surface* actual, const std::string& name, int tolerance, int allowedPixels) {
     ImageDiff d;
     std::string golden = std::string(DUSKMERE_TEST_DATA) + "/golden/" + name;
     std::string out = std::string(DUSKMERE_TEST_OUTPUT) + "/" + name;
     const char* update = std::getenv("DUSKMERE_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        Save(actual, golden);
+        detail::Save(actual, golden);
         d.ok = true;
         d.message = "golden rewritten: " + golden;
         return d;
     }
     SDL_Surface* expected = IMG_Load(golden.c_str());
     if (!expected) {
-        Save(actual, out);
+        detail::Save(actual, out);
         d.message = fmt::format("no golden {}; the actual image is at {}", golden, out);
         return d;
     }
-    SDL_Surface* e = Rgba(expected);
-    SDL_Surface* a = Rgba(actual);
+    SDL_Surface* e = detail::Rgba(expected);
+    SDL_Surface* a = detail::Rgba(actual);
     SDL_FreeSurface(expected);
     if (e->w != a->w || e->h != a->h) {
         d.message = fmt::format("size {}x{} differs from the golden's {}x{}", a->w, a->h, e->w, e->h);
@@ -72,7 +95,7 @@ ImageDiff CompareWithGolden(SDL_Surface* actual, const std::string& name, int to
                                 tolerance, d.maxChannelDelta);
     }
     if (!d.ok) {
-        Save(actual, out);
+        detail::Save(actual, out);
         d.message += "; the actual image is at " + out;
     }
     SDL_FreeSurface(e);
