@@ -4,10 +4,13 @@
 // screen size" scaler does: the log of the scale blends the width ratio and the height ratio
 // by MatchWidthOrHeight (0 follows the width, 1 the height).
 //
-// A root canvas drives its own RectTransform (added when missing) and Transform: centred on
-// the screen, scaled by ScaleFactor, so its children's world points are screen pixels.
+// A root canvas drives its own RectTransform (the object needs one; Create makes both) and
+// Transform: centred on the screen, scaled by ScaleFactor, so its children's world points
+// are screen pixels.
 // Canvases nested in another canvas's tree are plain elements of it; only the root's sort
 // order and scale count.
+
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -15,11 +18,15 @@
 
 namespace engine {
 
+class Engine;
 class RectTransform;
 
 class Canvas : public Component {
 public:
     static constexpr Vector2 kDefaultReferenceResolution{1920.0f, 1080.0f};
+
+    // A new root object with a RectTransform and a Canvas.
+    static Canvas* Create(Engine& engine, std::string name = "Canvas", int sortOrder = 0);
 
     // Higher sort orders draw on top and take pointer hits first.
     int SortOrder() const { return m_sortOrder; }

@@ -54,7 +54,8 @@ public:
     bool AlreadySelecting() const { return m_selecting; }
 
     // ---- navigation input (from the game's action mapping) ----
-    // Each returns true when a handler on the current selection took the event.
+    // Move: true when a handler moved the selection (marked the event used). Submit and
+    // Cancel: true when a handler on the current selection received it.
     bool Move(MoveDirection direction);
     bool Submit();
     bool Cancel();
@@ -107,8 +108,10 @@ public:
 private:
     struct Pointer {
         PointerEventData data;
-        bool pressed = false;  // button or finger held at the last step
-        bool seen = false;     // present this step
+        bool pressed = false;  // button or finger held
+        bool seen = false;     // present at this step
+        bool fresh = true;     // not processed yet
+        bool ended = false;    // lifted at this step; dropped at the next
     };
 
     void ProcessPointers();

@@ -35,8 +35,9 @@ struct UIDrawItem {
 
 class UIDrawList {
 public:
-    // Lays out the canvases and collects the visible graphics (alpha above 0, not clipped
-    // away, an image with a sprite or a label with text). out is cleared first.
+    // Lays out the canvases and collects the visible graphics: alpha above 0, not wholly
+    // outside its masks, an image (a plain tinted rectangle without a sprite) or a label with text.
+    // out is cleared first.
     static void Build(Engine& engine, std::vector<UIDrawItem>& out);
 };
 

@@ -1,0 +1,102 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Canvas* Canvas::Create(Engine& engine, std::string name, int sortOrder) {
+    GameObject* go = engine.CreateGameObject(std::move(name));
+    go->AddComponent<RectTransform>();
+    Canvas* canvas = go->AddComponent<Canvas>();
+    canvas->SetSortOrder(sortOrder);
+    return canvas;
+}
+
+void Canvas::SetReferenceResolution(Vector2 r) {
+    if (r.x <= 0 || r.y <= 0) {
+        Log::Warning("Canvas - SetReferenceResolution(). Ignoring non-positive resolution {}x{}", r.x, r.y);
+        return;
+    }
+    m_referenceResolution = r;
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) { m_match = std::clamp(match, 0.0f, 1.0f); }
+
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    // Blending in log space keeps the scale symmetric: doubling one side and halving the
+    // other at match 0.5 gives 1.
+    float lw = std::log2(screen.x / reference.x);
+    float lh = std::log2(screen.y / reference.y);
+    float m = std::clamp(match, 0.0f, 1.0f);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+float Canvas::ScaleFactor() const {
+    const Screen& s = GetEngine().Screen();
+    return ScaleFor({static_cast<float>(s.Width()), static_cast<float>(s.Height())}, m_referenceResolution, m_match);
+}
+
+Vector2 Canvas::CanvasSize() const {
+    const Screen& s = GetEngine().Screen();
+    return Vector2{static_cast<float>(s.Width()), static_cast<float>(s.Height())} / ScaleFactor();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform()->Parent(); t; t = t->Parent())
+        if (t->GetGameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject& object) {
+    Canvas* top = nullptr;
+    for (const Transform* t = object.GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>()) top = c;
+    return top;
+}
+
+RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::DriveRootTransform() const {
+    const Screen& s = GetEngine().Screen();
+    RectTransform* rt = GetRectTransform();
+    Vector2 pivot = rt ? rt->Pivot() : Vector2{0.5f, 0.5f};
+    Transform* t = GetTransform();
+    float z = t->LocalPosition().z;
+    t->SetLocalPosition({s.Width() * pivot.x, s.Height() * pivot.y, z});
+    t->SetLocalRotation(Quaternion::Identity());
+    float k = ScaleFactor();
+    t->SetLocalScale({k, k, k});
+}
+
+void Canvas::UpdateLayout() const {
+    if (RectTransform* rt = GetRectTransform())
+        rt->SyncSubtree();
+    else
+        DriveRootTransform();
+}
+
+void Canvas::OnCreate() {
+    if (!GetRectTransform())
+        Log::Warning("Canvas - OnCreate(). No RectTransform on {}; its children are laid out from a zero rect",
+                     GetGameObject()->Name());
+}
+
+void Canvas::OnEnable() {
+    CanvasRegistry::Of(GetEngine()).Add(*this);
+    // The UI step runs whenever a canvas exists.
+    EventSystem::Of(GetEngine());
+}
+
+void Canvas::OnDisable() {
+    if (CanvasRegistry* r = CanvasRegistry::Find(GetEngine())) r->Remove(*this);
+}
+
+}  // namespace engine

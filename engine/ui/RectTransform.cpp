@@ -1,0 +1,216 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+Canvas* RootCanvasOn(const RectTransform& rt) {
+    Canvas* c = rt.GetComponent<Canvas>();
+    return (c && c->IsRootCanvas()) ? c : nullptr;
+}
+
+}  // namespace
+
+void RectTransform::OnCreate() { SyncSelf(); }
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SyncSelf();
+    m_anchorMin = v;
+    Relayout();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SyncSelf();
+    m_anchorMax = v;
+    Relayout();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    SyncSelf();
+    m_anchorMin = min;
+    m_anchorMax = max;
+    Relayout();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    SyncSelf();
+    m_pivot = v;
+    Relayout();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    SyncSelf();
+    m_sizeDelta = v;
+    Relayout();
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+    SyncSelf();
+    return m_anchoredPosition;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    SyncSelf();
+    m_anchoredPosition = v;
+    Relayout();
+}
+
+void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }
+
+float RectTransform::LocalRotationZ() const { return GetTransform()->LocalEulerAngles().z; }
+
+void RectTransform::SetLocalScale(Vector3 scale) { GetTransform()->SetLocalScale(scale); }
+
+Vector3 RectTransform::LocalScale() const { return GetTransform()->LocalScale(); }
+
+void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
+    RectTransform* parent = ParentRect();
+    Vector2 parentSize = parent ? parent->GetRect().Size() : Vector2{};
+    Vector2 sd = m_sizeDelta;
+    if (vertical)
+        sd.y = size - parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+    else
+        sd.x = size - parentSize.x * (m_anchorMax.x - m_anchorMin.x);
+    SetSizeDelta(sd);
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    const Transform* parent = GetTransform()->Parent();
+    return parent ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const { return Canvas::RootCanvasOf(*GetGameObject()); }
+
+Rect RectTransform::GetRect() const {
+    Vector2 size;
+    if (Canvas* c = RootCanvasOn(*this)) {
+        size = c->CanvasSize();
+    } else {
+        RectTransform* parent = ParentRect();
+        Vector2 parentSize = parent ? parent->GetRect().Size() : Vector2{};
+        size = {parentSize.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+                parentSize.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+    }
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    RectTransform* parent = ParentRect();
+    if (!parent) return {};
+    Rect pr = parent->GetRect();
+    Vector2 lo = pr.PointAt(m_anchorMin);
+    Vector2 hi = pr.PointAt(m_anchorMax);
+    return Lerp2(lo, hi, m_pivot);
+}
+
+void RectTransform::SyncSelf() const {
+    if (Canvas* c = RootCanvasOn(*this)) {
+        c->DriveRootTransform();
+        return;
+    }
+    Transform* t = GetTransform();
+    Vector3 local = t->LocalPosition();
+    Vector2 ref = AnchorReference();
+    // Someone moved the Transform itself: that place is the new anchored position.
+    if (!m_hasWritten || local.xy() != m_written) m_anchoredPosition = local.xy() - ref;
+    Vector2 placed = ref + m_anchoredPosition;
+    if (placed != local.xy()) t->SetLocalPosition({placed.x, placed.y, local.z});
+    m_written = placed;
+    m_hasWritten = true;
+}
+
+void RectTransform::Relayout() {
+    // The anchored position stays; the Transform follows the new anchors, pivot or size.
+    Transform* t = GetTransform();
+    Vector3 local = t->LocalPosition();
+    m_written = local.xy();
+    m_hasWritten = true;
+    SyncSelf();
+}
+
+void RectTransform::SyncTransform() const {
+    RectTransform* chain[64];
+    int n = 0;
+    for (const RectTransform* rt = this; rt && n < 64; rt = rt->ParentRect()) chain[n++] = const_cast<RectTransform*>(rt);
+    for (int i = n - 1; i >= 0; --i) chain[i]->SyncSelf();
+}
+
+void RectTransform::SyncSubtree() const {
+    SyncSelf();
+    const Transform* t = GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        GameObject* child = t->GetChild(i)->GetGameObject();
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncSubtree();
+    }
+}
+
+namespace {
+struct Affine {
+    Vector2 origin, ax, ay;
+};
+Affine AffineOf(const RectTransform& rt) {
+    const Transform* t = rt.GetTransform();
+    Vector3 o = t->TransformPoint({0, 0, 0});
+    Vector3 x = t->TransformPoint({1, 0, 0});
+    Vector3 y = t->TransformPoint({0, 1, 0});
+    return {o.xy(), (x - o).xy(), (y - o).xy()};
+}
+}  // namespace
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    SyncTransform();
+    Rect r = GetRect();
+    const Transform* t = GetTransform();
+    return {t->TransformPoint({r.x, r.y, 0}), t->TransformPoint({r.x, r.YMax(), 0}),
+            t->TransformPoint({r.XMax(), r.YMax(), 0}), t->TransformPoint({r.XMax(), r.y, 0})};
+}
+
+Rect RectTransform::ScreenRect() const {
+    auto c = GetWorldCorners();
+    Vector2 lo{c[0].x, c[0].y}, hi = lo;
+    for (const Vector3& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+Rect RectTransform::CanvasRect() const {
+    Rect r = ScreenRect();
+    Canvas* c = RootCanvas();
+    float s = c ? c->ScaleFactor() : 1.0f;
+    if (s <= 0) s = 1.0f;
+    return {r.x / s, r.y / s, r.width / s, r.height / s};
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
+    SyncTransform();
+    Affine a = AffineOf(*this);
+    float det = a.ax.x * a.ay.y - a.ax.y * a.ay.x;
+    if (std::fabs(det) < 1e-12f) return false;
+    Vector2 d = screen - a.origin;
+    local = {(d.x * a.ay.y - d.y * a.ay.x) / det, (a.ax.x * d.y - a.ax.y * d.x) / det};
+    return true;
+}
+
+Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
+    SyncTransform();
+    Affine a = AffineOf(*this);
+    return a.origin + a.ax * local.x + a.ay * local.y;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    Vector2 local;
+    return ScreenPointToLocal(screen, local) && GetRect().Contains(local);
+}
+
+}  // namespace engine
