@@ -40,7 +40,7 @@ bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pat
         if (!e.is_object()) return;
         ArtEntry a;
         std::string file = e.value("file", key + ".svg");
-        a.file = (!file.empty() && file[0] == '/') ? file : m_dir + "/" + file;
+        a.file = (!file.empty() && (file[0] == '/' || file.rfind(m_dir, 0) == 0)) ? file : m_dir + "/" + file;
         if (e.contains("size") && e["size"].is_array() && e["size"].size() == 2 && e["size"][0].is_number() &&
             e["size"][1].is_number()) {
             a.width = e["size"][0].get<int>();
@@ -59,8 +59,20 @@ bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pat
     if (sprites.is_object()) {
         for (auto it = sprites.begin(); it != sprites.end(); ++it) read(it.key(), it.value());
     } else if (sprites.is_array()) {
-        for (const auto& e : sprites)
-            if (e.is_object() && e.contains("path") && e["path"].is_string()) read(e["path"].get<std::string>(), e);
+        // [{"name": "enemies/HalfStep/walk_0", "path": "art/enemies/HalfStep/walk_0.svg", "size": [64, 64]}]:
+        // paths are relative to the content folder, the art folder's parent.
+        std::string content = m_dir;
+        if (auto slash = content.find_last_of('/'); slash != std::string::npos) content = content.substr(0, slash);
+        else content = ".";
+        for (const auto& e : sprites) {
+            if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+            nlohmann::json entry = e;
+            if (e.contains("path") && e["path"].is_string()) {
+                std::string path = e["path"].get<std::string>();
+                entry["file"] = (!path.empty() && path[0] == '/') ? path : content + "/" + path;
+            }
+            read(e["name"].get<std::string>(), entry);
+        }
     }
     return true;
 }

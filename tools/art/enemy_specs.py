@@ -1,0 +1,57 @@
+"""What each enemy kind looks like: silhouette, colours and the features that tell it apart."""
+
+import palette as P
+
+ENEMIES = {
+    "HalfStep": dict(size=64, shape="round", body=P.MAUVE, belly=P.HAZE, legs=2, extras=("ears",)),
+    "ShortStep": dict(size=56, shape="tall", body=P.TEAL, belly=P.MINT, legs=2, feet=0.8, extras=("pointy_ears",), eyes="angry"),
+    "BigFoot": dict(size=88, shape="wide", body=P.PLUM, belly=P.ROSE, legs=2, feet=1.7, spread=0.38, mouth="grin", extras=("fringe",)),
+    "PigDog": dict(size=72, shape="wide", body=P.ROSE, belly=P.BLUSH, legs=4, feet=0.7, spread=0.22, extras=("pig_ears", "snout"), eye_x=0.18),
+    "HeavyFoot": dict(size=96, shape="wide", body=P.SLATE, belly=P.STONE, legs=2, feet=1.6, spread=0.36, extras=("helmet", "armor"),
+                      eyes="angry", eye_y=-0.05),
+    "PigBoar": dict(size=88, shape="wide", body=P.WINE, belly=P.ROSE, legs=4, feet=0.8, spread=0.24, extras=("fringe", "pig_ears", "snout", "tusks"),
+                    eyes="angry", eye_x=0.18),
+    "TinyWings": dict(size=56, shape="round", body=P.SKY, belly=P.ICE, legs=0, wings="feather", wing_col=P.MINT, flap=1.5),
+    "AngryBird": dict(size=72, shape="bird", body=P.EMBER, belly=P.GOLD, legs=0, wings="feather", wing_col=P.WINE, eyes="angry",
+                      extras=("beak", "crest"), mouth="none", eye_x=0.15),
+    "SplitBoss": dict(size=150, shape="round", body=P.DUSK, belly=P.MINT, legs=2, feet=1.3, extras=("seam", "horns"), eyes="angry",
+                      mouth="grin", boss=True),
+    "GhostBoss": dict(size=160, shape="ghost", body=P.HAZE, belly=None, legs=0, eyes="glow", eye_col=P.TEAL, mouth="none", boss=True,
+                      extras=("crown",)),
+    "LeaderIncreaseSpeed": dict(size=80, shape="round", body=P.AMBER, belly=P.LANTERN, legs=2, extras=("banner_speed", "ears"), eyes="angry"),
+    "LeaderIncreaseResistance": dict(size=80, shape="round", body=P.DEEP_TEAL, belly=P.MINT, legs=2, extras=("banner_shield", "helmet"),
+                                     eye_y=-0.08),
+    "GeneratorBoss": dict(size=164, shape="wide", body=P.BARK, belly=P.AMBER, legs=4, feet=1.1, spread=0.25,
+                          extras=("chimney", "vent"), eyes="angry", boss=True, mouth="none"),
+    "Yak": dict(size=96, shape="wide", body=P.BARK, belly=P.STONE, legs=4, feet=0.9, spread=0.24, extras=("horns", "fringe")),
+    "BigYak": dict(size=120, shape="wide", body=P.shade(P.BARK, 0.3), belly=P.BARK, legs=4, feet=1.1, spread=0.26,
+                   extras=("big_horns", "fringe", "armor"), eyes="angry"),
+    "Mosquito": dict(size=48, shape="bug", body=P.DUSK, belly=None, legs=0, wings="bug", extras=("proboscis",), eye_x=0.22, eye_dx=0.08,
+                     eye_y=-0.12, eye_r=0.1, mouth="none", flap=3),
+    "TigerMosquito": dict(size=60, shape="bug", body=P.AMBER, belly=None, legs=0, wings="bug", extras=("proboscis", "stripes"), eyes="angry",
+                          eye_x=0.22, eye_dx=0.08, eye_y=-0.12, eye_r=0.1, mouth="none", flap=3),
+    "Misstep": dict(size=64, shape="round", body=P.LEAF, belly=P.CREAM, legs=2, extras=("flower", "heart", "blush"), eyes="happy",
+                    mouth="smile", blinks=False),
+    "Dynamo": dict(size=80, shape="round", body=P.shade(P.AMBER, 0.3), belly=P.GOLD, legs=2, extras=("coil",), eyes="angry"),
+    "InhibitorBoss": dict(size=160, shape="robot", body=P.INDIGO, belly=None, legs=2, feet=1.2, extras=("dish",), eyes="glow",
+                          eye_col=P.MINT, eye_y=-0.62, mouth="none", boss=True),
+    "Parasol": dict(size=76, shape="round", body=P.LILAC, belly=P.HAZE, legs=2, extras=("umbrella_back", "ears")),
+    "DestroyerBoss": dict(size=170, shape="wide", body=P.EMBER, belly=P.GOLD, legs=2, feet=1.6, spread=0.36, extras=("fists",),
+                          eyes="angry", mouth="grin", boss=True),
+    "HeavyFootBoss": dict(size=176, shape="wide", body=P.shade(P.SLATE, 0.2), belly=P.STONE, legs=2, feet=1.8, spread=0.38,
+                          extras=("helmet", "armor", "crown"), eyes="angry", eye_y=-0.05, boss=True),
+}
+
+# Extra sequences of the kinds with behaviour of their own: name -> (mode, frames, fps, loop).
+SPECIAL_SEQUENCES = {
+    "LeaderIncreaseSpeed": {"launch": ("launch", 6, 12, False)},
+    "LeaderIncreaseResistance": {"launch": ("launch", 6, 12, False)},
+    "Dynamo": {"invincible": ("shield", 4, 12, True)},
+    "Parasol": {"umbrella_open": ("umbrella_open", 4, 12, False), "umbrella_loop": ("umbrella_loop", 4, 8, True),
+                "umbrella_close": ("umbrella_close", 4, 12, False)},
+    "DestroyerBoss": {"down": ("kneel_down", 4, 10, False), "up": ("kneel_up", 4, 10, False)},
+    "GeneratorBoss": {"spit": ("spit", 6, 12, False)},
+    "InhibitorBoss": {"inhibit": ("inhibit", 6, 12, False)},
+    "GhostBoss": {"appear": ("appear", 6, 12, False)},
+    "SplitBoss": {"split": ("split", 6, 12, False)},
+}
