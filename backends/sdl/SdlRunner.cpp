@@ -32,6 +32,8 @@ WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
     m_window = std::make_unique<SdlWindow>(w);
     if (!m_window->Ok()) return;
     m_presenter = std::make_unique<SdlPresenter>(m_window->Renderer(), Art(options.contentDir), m_window->DpiScale());
+    m_ui = std::make_unique<UiLayer>(engine, m_presenter->Text());
+    m_presenter->AddLayer(m_ui.get());
     m_input = std::make_unique<SdlInput>(m_window.get());
     m_input->SetKeyHook([this](SDL_Scancode s) {
         if (s != SDL_SCANCODE_F12) return;
@@ -87,6 +89,8 @@ bool RunScreenshot(Engine& engine, const ScreenshotOptions& options, const std::
     if (!target.Ok()) return false;
     SdlPresenter presenter(target.Renderer(), Art(options.contentDir), 1.0f);
     presenter.SetPresentToScreen(false);
+    UiLayer ui(engine, presenter.Text());
+    presenter.AddLayer(&ui);
     if (configure) configure(presenter);
     engine.Screen().SetSize(options.width, options.height);
     IPresenter* previous = engine.Presenter();

@@ -14,6 +14,7 @@
 #include "backends/sdl/SdlPresenter.h"
 #include "backends/sdl/SdlSystem.h"
 #include "backends/sdl/SdlWindow.h"
+#include "backends/sdl/UiLayer.h"
 
 namespace engine {
 class Engine;
@@ -57,6 +58,7 @@ private:
     SdlSystem m_system;
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<SdlPresenter> m_presenter;
+    std::unique_ptr<UiLayer> m_ui;  // after the presenter: it uses its text
     std::unique_ptr<SdlInput> m_input;
     std::unique_ptr<SdlAudioDevice> m_audio;
     IInputSource* m_gameInput = nullptr;

@@ -35,7 +35,7 @@ TextRenderer::~TextRenderer() {
     for (auto& [size, f] : m_fonts) TTF_CloseFont(f);
 }
 
-TTF_Font* TextRenderer::Font(int size) {
+TTF_Font* TextRenderer::Font(int size) const {
     if (!m_fontOk) return nullptr;
     size = std::clamp(size, 1, 1000);
     auto it = m_fonts.find(size);
@@ -186,6 +186,31 @@ void TextRenderer::Draw(std::string_view richText, const SDL_FRect& rect, const 
         }
         y += l.height;
     }
+}
+
+float TextRenderer::Width(std::string_view utf8, float fontSize) const {
+    TTF_Font* f = Font(static_cast<int>(std::lround(fontSize)));
+    int w = 0, h = 0;
+    if (!f || utf8.empty() || TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+float TextRenderer::LineHeight(float fontSize) const {
+    TTF_Font* f = Font(static_cast<int>(std::lround(fontSize)));
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : fontSize * 1.2f;
+}
+
+float TextRenderer::Ascent(float fontSize) const {
+    TTF_Font* f = Font(static_cast<int>(std::lround(fontSize)));
+    return f ? static_cast<float>(TTF_FontAscent(f)) : fontSize * 0.9f;
+}
+
+void TextRenderer::DrawPiece(const std::string& text, int pixelSize, float x, float y, Color color) {
+    if (!m_fontOk || text.empty()) return;
+    const CachedString* c = Rendered(text, pixelSize, ToSdlColor(color));
+    if (!c) return;
+    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(c->w), static_cast<float>(c->h)};
+    SDL_RenderCopyF(m_renderer, c->texture, nullptr, &dst);
 }
 
 void TextRenderer::EndFrame() {

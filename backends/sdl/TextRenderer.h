@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::sdl {
 
@@ -29,14 +30,14 @@ struct TextStyle {
     float lineSpacing = 1.0f;
 };
 
-class TextRenderer {
+class TextRenderer : public ITextMeasurer {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Logs an error naming the font package when the font can't be opened; text is then
     // skipped but nothing else fails.
     explicit TextRenderer(SDL_Renderer* renderer, std::string fontPath = kDefaultFont);
-    ~TextRenderer();
+    ~TextRenderer() override;
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
@@ -46,6 +47,14 @@ public:
     Vector2 Measure(std::string_view richText, int size, float maxWidth = 0);
     // Draws into a rectangle given in SDL pixels (top left origin).
     void Draw(std::string_view richText, const SDL_FRect& rect, const TextStyle& style);
+
+    // The UI's measurer: sizes of DejaVu Sans at the nearest whole pixel size.
+    float Width(std::string_view utf8, float fontSize) const override;
+    float LineHeight(float fontSize) const override;
+    float Ascent(float fontSize) const override;
+
+    // One piece of laid-out text with its top-left corner at (x, y) in SDL pixels.
+    void DrawPiece(const std::string& text, int pixelSize, float x, float y, Color color);
 
     // Ages the cache; strings unused for some frames are freed.
     void EndFrame();
@@ -68,7 +77,7 @@ private:
     };
     using Key = std::tuple<std::string, int, std::uint32_t>;
 
-    TTF_Font* Font(int size);
+    TTF_Font* Font(int size) const;
     float TextWidth(TTF_Font* font, const std::string& s);
     std::vector<Line> Layout(std::string_view richText, int size, float maxWidth, float lineSpacing);
     const CachedString* Rendered(const std::string& text, int size, SDL_Color color);
@@ -76,7 +85,7 @@ private:
     SDL_Renderer* m_renderer;
     std::string m_fontPath;
     bool m_fontOk = false;
-    std::map<int, TTF_Font*> m_fonts;
+    mutable std::map<int, TTF_Font*> m_fonts;
     std::map<Key, CachedString> m_strings;
     std::uint64_t m_frame = 0;
 };
