@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "backends/sdl/TextureCache.h"
 #include "engine/core/Engine.h"
@@ -46,7 +47,8 @@ RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int ou
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return std::less<const void*>()(a.texture, b.texture);
     });
 
     GeometryBatch batch(renderer);
@@ -78,17 +80,19 @@ void WorldRenderer::Collect(Engine& engine, const ScreenProjection& projection) 
             if (!c->IsEnabled()) continue;
             float depth = projection.Apply(go.GetTransform()->Position()).z;
             if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-                if (s->IsVisible()) m_items.push_back({s->SortingLayer(), s->SortingOrder(), depth, Kind::Sprite, s, nullptr});
+                if (s->IsVisible())
+                    m_items.push_back({s->SortingLayer(), s->SortingOrder(), depth, Kind::Sprite, s, nullptr,
+                                       m_textures.Get(s->GetSprite()->Path()).texture});
             } else if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-                if (m->IsVisible()) m_items.push_back({m->SortingLayer(), m->SortingOrder(), depth, Kind::Mesh, m, nullptr});
+                if (m->IsVisible()) m_items.push_back({m->SortingLayer(), m->SortingOrder(), depth, Kind::Mesh, m, nullptr, nullptr});
             } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-                if (l->IsVisible()) m_items.push_back({l->SortingLayer(), l->SortingOrder(), depth, Kind::Line, l, nullptr});
+                if (l->IsVisible()) m_items.push_back({l->SortingLayer(), l->SortingOrder(), depth, Kind::Line, l, nullptr, nullptr});
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
                 if (p->ParticleCount() == 0) continue;
                 const auto* look = go.GetComponent<ParticleSystemRenderer>();
                 if (look && !look->IsEnabled()) continue;
                 m_items.push_back({look ? look->SortingLayer() : 0, look ? look->SortingOrder() : 0, depth,
-                                   Kind::Particles, p, look});
+                                   Kind::Particles, p, look, nullptr});
             }
         }
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's world renderers through the main camera: sprites, meshes, lines and
 // particle systems, sorted by sorting layer, order in layer, then depth (farther first),
-// with ties in scene order. Whatever lies wholly off screen is skipped.
+// with ties grouped by texture (so they batch), then in scene order. Whatever lies wholly
+// off screen is skipped.
 
 #include <SDL.h>
 
@@ -61,6 +62,7 @@ private:
         Kind kind;
         void* what;
         const ParticleSystemRenderer* particleLook;
+        const void* texture;  // groups equal keys into one batch
     };
 
     void Collect(Engine& engine, const ScreenProjection& projection);
