@@ -16,7 +16,18 @@ bool HasImageExtension(const std::string& p) {
     return ends(".svg") || ends(".png") || ends(".bmp");
 }
 
+std::string Folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 }  // namespace
+
+void ArtCatalogue::Add(const std::string& spritePath, ArtEntry entry) {
+    m_entries[spritePath] = std::move(entry);
+    m_folded.emplace(Folded(spritePath), spritePath);
+}
 
 bool ArtCatalogue::LoadManifest() {
     std::string path = m_dir + "/manifest.json";
@@ -53,7 +64,7 @@ bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pat
             Log::Warning("ArtCatalogue - LoadManifest(). Bad size for \"{}\" in {}", key, pathForLog);
             a.width = a.height = 0;
         }
-        m_entries[key] = std::move(a);
+        Add(key, std::move(a));
     };
     const auto& sprites = j["sprites"];
     if (sprites.is_object()) {
@@ -79,6 +90,7 @@ bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pat
 
 ArtEntry ArtCatalogue::Resolve(const std::string& spritePath) const {
     if (auto it = m_entries.find(spritePath); it != m_entries.end()) return it->second;
+    if (auto f = m_folded.find(Folded(spritePath)); f != m_folded.end()) return m_entries.at(f->second);
     ArtEntry e;
     bool absolute = !spritePath.empty() && spritePath[0] == '/';
     std::string base = absolute || m_dir.empty() ? spritePath : m_dir + "/" + spritePath;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the image of a sprite path is and how big it is meant to be drawn. Paths are the
 // engine's sprite paths ("Enemies/HalfStep/walk_0"); a path missing from the manifest is
-// looked for as <art dir>/<path>.svg (or the path itself when it names a file).
+// looked for without regard to case ("Enemies/HalfStep/walk_0" finds "enemies/HalfStep/walk_0"),
+// then as <art dir>/<path>.svg (or the path itself when it names a file).
 
 #include <map>
 #include <optional>
@@ -26,13 +27,14 @@ public:
     // Manifest text as a string (tests and tools).
     bool ParseManifest(const std::string& text, const std::string& pathForLog);
 
-    void Add(const std::string& spritePath, ArtEntry entry) { m_entries[spritePath] = std::move(entry); }
+    void Add(const std::string& spritePath, ArtEntry entry);
     ArtEntry Resolve(const std::string& spritePath) const;
     std::size_t Size() const { return m_entries.size(); }
 
 private:
     std::string m_dir;
     std::map<std::string, ArtEntry> m_entries;
+    std::map<std::string, std::string> m_folded;  // lower-case name -> name
 };
 
 }  // namespace engine::sdl

@@ -18,6 +18,8 @@ using namespace engine;
 using sdl::SdlAudioDevice;
 
 TEST(SdlAudioDevice, VoicesOfSynthesisedClipsPlayPauseAndStop) {
+    // The dummy driver unless the runner chose one: tests never need a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     sdl::SdlSystem system(sdl::SdlSystem::kAudio);
     SdlAudioDevice device(DUSKMERE_TEST_DATA);
     if (!device.Open()) GTEST_SKIP() << "no audio device, not even the dummy one";

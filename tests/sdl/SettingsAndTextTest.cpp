@@ -71,3 +71,38 @@ TEST(RichText, SplitsSizeRuns) {
 }
 
 }  // namespace
+
+#include "backends/sdl/ArtCatalogue.h"
+
+namespace {
+
+TEST(ArtCatalogue, FindsSpritesByNameWithoutRegardToCaseThenByPath) {
+    engine::sdl::ArtCatalogue art("/c/art");
+    ASSERT_TRUE(art.ParseManifest(R"({"version": 1, "sprites": [
+        {"name": "enemies/HalfStep/walk_0", "path": "art/enemies/HalfStep/walk_0.svg", "size": [64, 48]},
+        {"name": "bad", "path": "art/bad.svg", "size": [-1, 20]}]})",
+                                  "manifest.json"));
+    struct Case {
+        const char* sprite;
+        const char* file;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"enemies/HalfStep/walk_0", "/c/art/enemies/HalfStep/walk_0.svg", 64, 48},
+        {"Enemies/HalfStep/walk_0", "/c/art/enemies/HalfStep/walk_0.svg", 64, 48},
+        {"bad", "/c/art/bad.svg", 0, 0},                 // a bad size falls back to the file's own
+        {"Rings/slot", "/c/art/Rings/slot.svg", 0, 0},   // not listed: looked for by path
+        {"ui/icon.png", "/c/art/ui/icon.png", 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto e = art.Resolve(c.sprite);
+        EXPECT_EQ(e.file, c.file) << c.sprite;
+        EXPECT_EQ(e.width, c.w) << c.sprite;
+        EXPECT_EQ(e.height, c.h) << c.sprite;
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(art.ParseManifest("{}", "manifest.json"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "manifest.json"));
+}
+
+}  // namespace
