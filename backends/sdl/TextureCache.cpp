@@ -67,7 +67,10 @@ Texture TextureCache::Load(const std::string& spritePath) {
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* surface = nullptr;
-    if (IsSvg(entry.file)) {
+    if (IsSvg(entry.file) && !IMG_isSVG(rw)) {
+        // Not SVG text at all; SDL_image's SVG loader leaks a little on such input.
+        SDL_SetError("not an SVG document");
+    } else if (IsSvg(entry.file)) {
         int w = entry.width > 0 ? static_cast<int>(std::lround(entry.width * m_scale)) : 0;
         int h = entry.height > 0 ? static_cast<int>(std::lround(entry.height * m_scale)) : 0;
         if (w == 0 && h == 0) {
