@@ -6,6 +6,7 @@
 #include "app/HeadlessMatch.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
+#include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
 
 namespace duskmere::app {
@@ -26,6 +27,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::Game: return StartGame(o, out, err);
         case Command::Headless: return RunHeadlessMatch(o, out, err);
         case Command::Simulate: return RunSimulate(o, out, err);
+        case Command::Window: return RunWindowMatch(o, out, err);
+        case Command::Screenshot: return RunScreenshotMatch(o, out, err);
     }
     return 2;
 }
