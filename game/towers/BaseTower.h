@@ -41,7 +41,8 @@ public:
     // Once per pooled tower, by the tower manager after its pool is made.
     virtual void Init(duskmere::GameplayManager* kGameplayManager);
     virtual void Activate(duskmere::Slot* kSlot);
-    void Deactivate() { Deactivate(true); }
+    // A kind overriding one of the two adds "using BaseTower::Deactivate;".
+    virtual void Deactivate() { Deactivate(true); }
     virtual void Deactivate(bool bStopProjectile);
     virtual void Pause(eGameplayPauses ePause);
     virtual void Resume(eGameplayPauses ePause);

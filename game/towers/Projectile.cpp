@@ -191,7 +191,11 @@ bool LobProjectile::LobStep(engine::Vector3 vAim) {
     const engine::Vector3 vTower = kTower ? kTower->GetTransform()->Position() : m_vLinearPosition;
     const float fRemaining = (vAim - m_vLinearPosition).Magnitude();
     const float fTotal = (vAim - vTower).Magnitude();
-    m_vLinearPosition = m_vLinearPosition + (vAim - m_vLinearPosition).Normalized() * fStep;
+    // The last step lands on the aim rather than past it, so a blast is centred where it was aimed.
+    if (fRemaining <= fStep)
+        m_vLinearPosition = vAim;
+    else
+        m_vLinearPosition = m_vLinearPosition + (vAim - m_vLinearPosition).Normalized() * fStep;
     // A shot fired at its own feet has nothing to lob over.
     const float fProgress = fTotal > 1e-5f ? std::clamp(1.0f - fRemaining / fTotal, 0.0f, 1.0f) : 1.0f;
     const float fHeight = m_crvHeigh.Empty() ? 0.0f : m_crvHeigh.Evaluate(fProgress);

@@ -97,7 +97,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
             p->m_crvHeigh = Arc(1.0f);
             // Full damage at the centre, a third at the edge.
             p->m_oRatioDamage = engine::AnimationCurve::Linear(0, 1, 1, 0.33f);
-            p->m_oMissileHitAudio = Clip(kEngine, "missile_blast");
+            p->m_oMissileHitAudio = Clip(kEngine, "Towers/Missile/Blast");
             p->m_eMissileHitHaptic = calyx::eHaptic::MediumImpact;
             break;
         }
@@ -154,10 +154,11 @@ void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviou
     const std::size_t uLevels = std::max<std::size_t>(TowerDataManager::GetTower(eKind).Levels().size(), 1);
     for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(eKind, static_cast<int>(i)));
     kSprite->SetSprite(kTower->m_akAnimationShot.front()->m_asFrames.back());
-    if (auto sndShot = Clip(kEngine, "shot_" + std::string(ToString(eKind)))) kTower->ma_sndTowerShot.m_akVariants = {sndShot};
-    kTower->m_sndTowerBuild = Clip(kEngine, "tower_build");
-    kTower->m_sndTowerDestroy = Clip(kEngine, "tower_destroy");
-    kTower->m_sndTowerUpgrade = Clip(kEngine, "tower_upgrade");
+    if (auto sndShot = Clip(kEngine, "Towers/" + std::string(ToString(eKind)) + "/Shot"))
+        kTower->ma_sndTowerShot.m_akVariants = {sndShot};
+    kTower->m_sndTowerBuild = Clip(kEngine, "Towers/Build");
+    kTower->m_sndTowerDestroy = Clip(kEngine, "Towers/Destroy");
+    kTower->m_sndTowerUpgrade = Clip(kEngine, "Towers/Upgrade");
 
     const std::string sProjectile = GetProjectileTemplateLocation(eKind);
     if (!sProjectile.empty()) {
