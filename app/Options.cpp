@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "game/bots/IBot.h"
+
 namespace duskmere::app {
 namespace {
 
@@ -19,7 +21,21 @@ bool ParseNumber(const std::string& s, T& out) {
     return ec == std::errc{} && p == end;
 }
 
-bool IsBot(const std::string& name) { return name == "idle"; }
+bool IsBot(const std::string& name) { return MakeBot(name) != nullptr; }
+
+std::string BotList() {
+    std::string out;
+    for (std::string_view n : BotNames()) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+
+// "1280x720" with both sides in a sane range.
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 &&
+           h <= 8192;
+}
 
 }  // namespace
 
@@ -42,6 +58,13 @@ Commands:
                     enemiesSpawned, enemiesKilled, enemiesReachedCenter.
                     --bot idle plays nothing; --record writes the per-frame input to
                     FILE, --replay feeds a recorded input file back
+  --level N [--bot NAME] [--seed S] [--size WxH] [--frames F]
+                    play level N in a window (F11 or Alt+Enter: fullscreen, F12: a
+                    screenshot in the data directory); with a bot other than idle the
+                    bot plays and the window watches; --frames F quits after F frames
+  --level N --screenshot FILE --frames F [--bot NAME] [--seed S] [--size WxH]
+                    run level N on the fixed clock without a window and write frame F
+                    as a PNG (default size 1280x720); the same file on every run
 
 Options:
   --data-dir DIR     keep the save in DIR instead of the per-user data directory
@@ -58,7 +81,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> words;
     bool headless = false;
-    std::optional<std::string> level, seed, bot, maxMinutes;
+    std::optional<std::string> level, seed, bot, maxMinutes, frames, size;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -95,6 +118,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (auto e = value(o.record, "a file"); !e.empty()) return Fail(e);
         } else if (a == "--max-minutes") {
             if (auto e = value(maxMinutes, "a number of minutes"); !e.empty()) return Fail(e);
+        } else if (a == "--screenshot") {
+            if (auto e = value(o.screenshot, "a file"); !e.empty()) return Fail(e);
+        } else if (a == "--frames") {
+            if (auto e = value(frames, "a number of frames"); !e.empty()) return Fail(e);
+        } else if (a == "--size") {
+            if (auto e = value(size, "a size WxH"); !e.empty()) return Fail(e);
         } else if (a.starts_with("-")) {
             return Fail(fmt::format("unknown option '{}'", a));
         } else {
@@ -102,18 +131,24 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         }
     }
 
-    const bool matchOption = level || seed || bot || o.replay || o.record || maxMinutes;
+    const bool matchOption = level || seed || bot || o.replay || o.record || maxMinutes || o.screenshot || frames || size;
+    auto common = [&]() -> std::string {
+        if (!words.empty()) return fmt::format("--level takes no command ('{}')", words[0]);
+        if (!ParseNumber(*level, o.level) || o.level < 0)
+            return fmt::format("--level needs a level number from 0, not '{}'", *level);
+        if (seed && !ParseNumber(*seed, o.seed))
+            return fmt::format("--seed needs a whole number from 0, not '{}'", *seed);
+        if (bot) {
+            if (!IsBot(*bot)) return fmt::format("unknown bot '{}' ({})", *bot, BotList());
+            o.bot = *bot;
+        }
+        return {};
+    };
     if (headless) {
         if (!words.empty()) return Fail(fmt::format("--headless takes no command ('{}')", words[0]));
         if (!level) return Fail("--headless needs --level N");
-        if (!ParseNumber(*level, o.level) || o.level < 0)
-            return Fail(fmt::format("--level needs a level number from 0, not '{}'", *level));
-        if (seed && !ParseNumber(*seed, o.seed))
-            return Fail(fmt::format("--seed needs a whole number from 0, not '{}'", *seed));
-        if (bot) {
-            if (!IsBot(*bot)) return Fail(fmt::format("unknown bot '{}' (idle)", *bot));
-            o.bot = *bot;
-        }
+        if (o.screenshot || frames || size) return Fail("--screenshot, --frames and --size need a window, not --headless");
+        if (auto e = common(); !e.empty()) return Fail(e);
         if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
             return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
         if (o.replay && o.record && *o.replay == *o.record)
@@ -121,7 +156,23 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         o.command = Command::Headless;
         return {o, {}};
     }
-    if (matchOption) return Fail("--level, --seed, --bot, --replay, --record and --max-minutes need --headless");
+    if (matchOption) {
+        if (o.replay || o.record || maxMinutes) return Fail("--replay, --record and --max-minutes need --headless");
+        if (!level) return Fail("--bot, --seed, --screenshot, --frames and --size need --level N");
+        if (auto e = common(); !e.empty()) return Fail(e);
+        if (frames && (!ParseNumber(*frames, o.frames) || o.frames <= 0))
+            return Fail(fmt::format("--frames needs a number of frames from 1, not '{}'", *frames));
+        if (size && !ParseSize(*size, o.width, o.height))
+            return Fail(fmt::format("--size needs WxH between 16x16 and 8192x8192, not '{}'", *size));
+        if (o.screenshot) {
+            if (!frames) return Fail("--screenshot needs --frames F");
+            if (o.width == 0) o.width = 1280, o.height = 720;
+            o.command = Command::Screenshot;
+        } else {
+            o.command = Command::Window;
+        }
+        return {o, {}};
+    }
 
     if (words.empty()) {
         o.command = Command::Game;

@@ -16,6 +16,8 @@ enum class Command {
     ProfileReset,
     ContentCheck,
     Headless,      // --headless --level N: one match without a window, a JSON summary
+    Window,        // --level N: that level's match in the window
+    Screenshot,    // --level N --screenshot FILE --frames F: frame F as a PNG, no window
 };
 
 struct Options {
@@ -30,6 +32,11 @@ struct Options {
     std::optional<std::string> replay;  // --replay FILE
     std::optional<std::string> record;  // --record FILE
     double maxMinutes = 30;             // --max-minutes M, of match time
+
+    // the window and screenshots
+    std::optional<std::string> screenshot;  // --screenshot FILE
+    int frames = 0;                         // --frames F (the window: quit after F; 0 = never)
+    int width = 0, height = 0;              // --size WxH (0: remembered, or 1280x720 for shots)
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #include "game/boot/RegisterGame.h"
 
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputMapper.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/fx/ColorManager.h"
@@ -42,7 +43,10 @@ engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<co
     oServices->AddComponent<calyx::HapticManager>();
     oServices->AddComponent<calyx::ControllerManager>();
     kEngine.Scenes().DontDestroyOnLoad(oServices);
-    if (kContent) kEngine.Services().Get<engine::InputMapper>().Apply(kContent->Bindings());
+    if (kContent) {
+        kEngine.Services().Get<engine::InputMapper>().Apply(kContent->Bindings());
+        kContent->Clips().RegisterAll(engine::AudioSystem::Of(kEngine));
+    }
     return oTables;
 }
 

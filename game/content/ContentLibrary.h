@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/InputMapper.h"
+#include "framework/calyx/audio/AudioClipCatalogue.h"
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
@@ -34,6 +35,8 @@ public:
 
     // Controller and keyboard bindings (input/bindings.json), applied to each engine's mapper.
     const engine::InputBindings& Bindings() const { return m_kBindings; }
+    // The sound clips (sounds/clips.json), registered with each engine's audio system.
+    const calyx::AudioClipCatalogue& Clips() const { return m_kClips; }
     // The localization sheets; the first tables made in a process serve Localize().
     const std::shared_ptr<calyx::LocalizationManager>& Localization() const { return m_kLocalization; }
 
@@ -45,6 +48,7 @@ private:
     std::vector<LevelData> m_akLevels;
     std::vector<BoardData> m_akBoards;
     engine::InputBindings m_kBindings;
+    calyx::AudioClipCatalogue m_kClips;
     std::shared_ptr<calyx::LocalizationManager> m_kLocalization;
 };
 
@@ -57,8 +61,8 @@ public:
     const std::shared_ptr<const ContentLibrary>& Library() const { return m_kLibrary; }
     const std::vector<ContentError>& Errors() const { return m_akErrors; }
 
-    // What `content check` prints: "content ok: 23 enemies, 9 towers, 6 power-ups,
-    // 4 levels, 4 boards", or the error count followed by one error per line.
+    // What `content check` prints: "content ok: " and the size of every table, or the
+    // error count followed by one error per line.
     std::string Summary() const;
 
 private:

@@ -218,6 +218,8 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
     library->m_akBoards = LoadBoards(sContentDir, errors);
     library->m_kBindings = LoadBindings(sContentDir, errors);
     library->m_kLocalization = LoadLocalization(sContentDir, errors);
+    if (std::string problem; !library->m_kClips.LoadFile(sContentDir.string(), problem))
+        AddPrefixedErrors(sContentDir, {problem}, errors);
 
     // Levels are played in the order the index lists them.
     const std::string indexFile = "levels/index.json";

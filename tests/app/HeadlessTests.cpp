@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -46,10 +48,7 @@ int CountMatches(const std::string& text, const std::string& pattern) {
 class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("duskmere-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = testsupport::FreshTempDir("headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
     void TearDown() override {
         DataManager::ResetForTests();

@@ -23,6 +23,9 @@ TEST(Options, ParsesEveryCommand) {
         {{"content", "check", "--content-dir", "c"}, Command::ContentCheck},
         {{"--headless", "--level", "0"}, Command::Headless},
         {{"--level", "3", "--data-dir", "d", "--headless"}, Command::Headless},
+        {{"--level", "1"}, Command::Window},
+        {{"--level", "0", "--frames", "120", "--bot", "idle"}, Command::Window},
+        {{"--level", "0", "--screenshot", "shot.png", "--frames", "600"}, Command::Screenshot},
     };
     for (const auto& c : cases) {
         auto r = ParseArguments(c.args);
@@ -57,6 +60,29 @@ TEST(Options, KeepsTheHeadlessMatchSettings) {
     EXPECT_FALSE(d.options->replay);
 }
 
+TEST(Options, KeepsTheWindowAndScreenshotSettings) {
+    auto r = ParseArguments({"--level", "2", "--screenshot", "out/shot.png", "--frames", "600", "--seed", "9",
+                             "--size", "640x360"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->command, Command::Screenshot);
+    EXPECT_EQ(r.options->level, 2);
+    EXPECT_EQ(r.options->screenshot, "out/shot.png");
+    EXPECT_EQ(r.options->frames, 600);
+    EXPECT_EQ(r.options->seed, 9u);
+    EXPECT_EQ(r.options->width, 640);
+    EXPECT_EQ(r.options->height, 360);
+
+    // A screenshot without a size is 1280x720; a window without one keeps its remembered size.
+    auto shot = ParseArguments({"--level", "0", "--screenshot", "a.png", "--frames", "1"});
+    ASSERT_TRUE(shot.options);
+    EXPECT_EQ(shot.options->width, 1280);
+    EXPECT_EQ(shot.options->height, 720);
+    auto window = ParseArguments({"--level", "0"});
+    ASSERT_TRUE(window.options);
+    EXPECT_EQ(window.options->width, 0);
+    EXPECT_EQ(window.options->frames, 0);
+}
+
 TEST(Options, RejectsBadUsageWithAClearMessage) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
@@ -76,10 +102,20 @@ TEST(Options, RejectsBadUsageWithAClearMessage) {
         {{"--headless", "--level", "0", "--seed", "99999999999999999999999"}, "--seed needs a whole number"},
         {{"--headless", "--level", "0", "--max-minutes", "0"}, "--max-minutes needs a number of minutes above 0"},
         {{"--headless", "--level", "0", "--max-minutes", "nan"}, "--max-minutes needs"},
-        {{"--headless", "--level", "0", "--bot", "greedy"}, "unknown bot 'greedy' (idle)"},
+        {{"--headless", "--level", "0", "--bot", "nobody"}, "unknown bot 'nobody' (idle"},
         {{"--headless", "--level", "0", "--replay", "a", "--record", "a"}, "--replay and --record name the same file"},
         {{"--headless", "--level", "0", "profile", "show"}, "--headless takes no command ('profile')"},
-        {{"--level", "0"}, "need --headless"},
+        {{"--level", "0", "--max-minutes", "3"}, "need --headless"},
+        {{"--level", "0", "--record", "a.rec"}, "need --headless"},
+        {{"--screenshot", "a.png", "--frames", "3"}, "need --level N"},
+        {{"--level", "0", "--screenshot", "a.png"}, "--screenshot needs --frames F"},
+        {{"--level", "0", "--screenshot", "a.png", "--frames", "0"}, "--frames needs a number of frames from 1"},
+        {{"--level", "0", "--frames", "-2"}, "--frames needs a number"},
+        {{"--level", "0", "--size", "1280"}, "--size needs WxH"},
+        {{"--level", "0", "--size", "8x8"}, "--size needs WxH"},
+        {{"--level", "0", "--size", "1280x720x3"}, "--size needs WxH"},
+        {{"--headless", "--level", "0", "--screenshot", "a.png", "--frames", "9"}, "need a window, not --headless"},
+        {{"--level", "0", "content", "check"}, "--level takes no command ('content')"},
         {{"--headless", "--level", "0", "--level", "1"}, "--level given twice"},
     };
     for (const auto& [args, message] : cases) {

@@ -38,7 +38,9 @@ TEST(ShippedContent, LoadsWithEveryTableInKindOrder) {
     ContentLoadResult result = ContentLoader::Load(kShipped);
     for (const auto& e : result.Errors()) ADD_FAILURE() << e.ToString();
     ASSERT_TRUE(result.Ok());
-    EXPECT_EQ(result.Summary(), "content ok: 23 enemies, 9 towers, 6 power-ups, 4 levels, 4 boards");
+    EXPECT_TRUE(result.Summary().starts_with(
+        "content ok: 23 enemies, 9 towers, 6 power-ups, 4 levels, 4 boards, 7 localization sheets, "))
+        << result.Summary();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
     const ContentLibrary& k = *result.Library();
@@ -202,6 +204,7 @@ std::vector<BadContentCase> BadCases() {
         {"bindings_unknown_key", "input/bindings.json",
          [](json& j) { j["maps"][0]["bindings"][0]["positive"] = "Banana"; }, {}, false,
          "input/bindings.json: maps[0].bindings[0].positive: unknown key \"Banana\""},
+        {"clips_missing", "sounds/clips.json", {}, {}, true, "sounds/clips.json: can't be read"},
         {"sheet_missing", "localization/TOWERS.json", {}, {}, true,
          "localization/TOWERS.json: missing sheet file for sheet \"TOWERS\""},
         {"slot_ids_out_of_order", "boards/Board_W1_L3.json", [](json& j) { j["rings"][0]["slots"][3]["id"] = 5; }, {},

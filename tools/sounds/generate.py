@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes Duskmere's sound effects and match music into content/sounds/ with the catalogue
-sounds.json.
+"""Writes Duskmere's sound effects and match music into content/sounds/ with the clip
+catalogue clips.json (read by calyx::AudioClipCatalogue).
 
-    python3 tools/sounds/generate.py        # from the repository root
+    python3 tools/sounds/generate.py              # from the repository root
+    python3 tools/sounds/generate.py --out DIR    # somewhere else, to compare
 
 Standard library only; deterministic (fixed seeds), so a rerun gives the same files."""
 
+import argparse
 import json
 import math
 import os
@@ -19,13 +21,55 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "sounds")
 clips = []
 
+# The clip name the game looks up for each generated file.
+NAMES = {
+    "snore": "Bodrin/Snore", "snore_loop": "Bodrin/SnoreLoop", "poke_1": "Bodrin/Poke/1", "poke_2": "Bodrin/Poke/2",
+    "ring_tick": "Rings/Tick", "slot_open": "Rings/SlotOpen",
+    "missile_blast": "Towers/Missile/Blast", "tower_build": "Towers/Build", "tower_upgrade": "Towers/Upgrade",
+    "tower_destroy": "Towers/Destroy", "tower_inhibit": "Towers/Inhibit",
+    "hit": "Enemies/Hit", "hit_armour": "Enemies/HitArmour",
+    "enemy_death": "Enemies/Death/1", "enemy_death_2": "Enemies/Death/2", "enemy_death_3": "Enemies/Death/3",
+    "battle_cry": "Enemies/BattleCry/1", "battle_cry_2": "Enemies/BattleCry/2",
+    "shield": "Enemies/Shield", "freeze": "Enemies/Freeze", "slow": "Enemies/Slow",
+    "ghost_vanish": "Enemies/GhostVanish", "ghost_appear": "Enemies/GhostAppear", "split": "Enemies/Split",
+    "spit": "Enemies/Spit", "leader_effect": "Enemies/LeaderEffect",
+    "life_up": "Match/LifeUp", "life_lost": "Match/LifeLost", "coin": "Match/Coins", "wave_warning": "Match/WaveStart",
+    "victory": "Match/Success", "defeat": "Match/GameOver", "ui_click": "UI/Click",
+    "bonus_spawn": "Bonus/Spawn", "bonus_hit": "Bonus/Hit", "bonus_steps": "Bonus/Steps",
+    "music_match": "Music/Match",
+}
+for tower in ("Base", "Power", "Bubble", "Ice", "Wave", "Oil", "Missile", "Laser", "Zapper"):
+    NAMES["shot_" + tower] = "Towers/%s/Shot" % tower
+
+# Clips with no recorded file yet, synthesised from one wave when played.
+SYNTH = [
+    ("Music/Menu", "triangle", 220, 0.4, 48.0),
+    ("UI/Back", "square", 800, 0.3, 0.06),
+    ("Rings/Snap", "sine", 660, 0.5, 0.12),
+    ("Rings/Grab", "sine", 440, 0.4, 0.08),
+    ("Enemies/ReachCenter", "saw", 110, 0.6, 0.5),
+    ("Match/Pause", "sine", 392, 0.4, 0.1),
+]
+
+# Groups of interchangeable clips, one picked per play; a group never has a clip's name.
+VARIANTS = {
+    "Bodrin/Poke": {"selection": "Random", "clips": ["Bodrin/Poke/1", "Bodrin/Poke/2"]},
+    "Enemies/BattleCry": {"selection": "Random", "clips": ["Enemies/BattleCry/1", "Enemies/BattleCry/2"]},
+    "Enemies/Death": {"selection": "RoundRobin", "clips": ["Enemies/Death/1", "Enemies/Death/2", "Enemies/Death/3"]},
+}
+
+
+def add_clip(stem, seconds, loop, volume):
+    clips.append({"name": NAMES[stem], "file": "sounds/" + stem + ".wav", "length": round(seconds, 4),
+                  "loop": loop, "volume": volume})
+
 
 def emit(name, buf, volume=0.8, loop=False, fade=True):
     if fade and not loop:
         buf.fade()
     buf.normalise(0.89)
     seconds = buf.write(os.path.join(OUT, name + ".wav"))
-    clips.append({"name": name, "file": name + ".wav", "length": round(seconds, 4), "loop": loop, "volume": volume})
+    add_clip(name, seconds, loop, volume)
 
 
 def sfx(seconds):
@@ -281,10 +325,34 @@ def music():
                           (bar * 4 + 2 + k * 0.5) * beat, 0.05, wrap=True)
     b.normalise(0.8)
     seconds = b.write(os.path.join(OUT, "music_match.wav"))
-    clips.append({"name": "music_match", "file": "music_match.wav", "length": round(seconds, 4), "loop": True, "volume": 0.6})
+    add_clip("music_match", seconds, True, 0.6)
+
+
+def write_catalogue(path):
+    entries = clips + [{"name": n, "synth": {"wave": w, "frequency": f, "volume": v}, "length": l}
+                       for n, w, f, v, l in SYNTH]
+    entries.sort(key=lambda c: c["name"])
+    names = [c["name"] for c in entries]
+    assert len(set(names)) == len(names), "two clips share a name"
+    for group, v in VARIANTS.items():
+        assert group not in names, group + " is both a clip and a group"
+        assert all(c in names for c in v["clips"]), group + " names a missing clip"
+    # One clip a line keeps the file easy to read and to diff.
+    lines = ["{", ' "version": 1,', ' "clips": [']
+    lines += ["  " + json.dumps(c) + ("," if i + 1 < len(entries) else "") for i, c in enumerate(entries)]
+    lines += [" ],", ' "variants": {']
+    groups = sorted(VARIANTS.items())
+    lines += ["  %s: %s%s" % (json.dumps(g), json.dumps(v), "," if i + 1 < len(groups) else "") for i, (g, v) in enumerate(groups)]
+    lines += [" }", "}"]
+    with open(path, "w", encoding="utf-8") as fh:
+        fh.write("\n".join(lines) + "\n")
 
 
 def main():
+    global OUT
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=OUT, help="folder for the WAV files and clips.json")
+    OUT = os.path.abspath(parser.parse_args().out)
     os.makedirs(OUT, exist_ok=True)
     bodrin_sounds()
     ring_sounds()
@@ -292,19 +360,8 @@ def main():
     enemy_sounds()
     ui_sounds()
     music()
-    catalogue = {
-        "version": 1,
-        "clips": sorted(clips, key=lambda c: c["name"]),
-        "variants": {
-            "poke": {"selection": "Random", "clips": ["poke_1", "poke_2"]},
-            "enemy_death": {"selection": "RoundRobin", "clips": ["enemy_death", "enemy_death_2", "enemy_death_3"]},
-            "battle_cry": {"selection": "Random", "clips": ["battle_cry", "battle_cry_2"]},
-        },
-    }
-    with open(os.path.join(OUT, "sounds.json"), "w", encoding="utf-8") as fh:
-        json.dump(catalogue, fh, indent=1)
-        fh.write("\n")
-    total = sum(os.path.getsize(os.path.join(OUT, c["file"])) for c in clips)
+    write_catalogue(os.path.join(OUT, "clips.json"))
+    total = sum(os.path.getsize(os.path.join(OUT, os.path.basename(c["file"]))) for c in clips)
     print("%d clips, %.2f MB" % (len(clips), total / 1e6))
 
 

@@ -43,17 +43,24 @@ struct Checker {
         fOut = static_cast<float>(d);
         return true;
     }
+    bool Volume(const json& j, const std::string& sPath, float& fOut) {
+        if (!j.is_number() || !(j.get<double>() >= 0 && j.get<double>() <= 1))
+            return Fail(sPath, "must be a number from 0 to 1");
+        fOut = j.get<float>();
+        return true;
+    }
 };
 
 }  // namespace
 
 bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceName, std::string& sError) {
     m_aClips.clear();
+    m_aVariants.clear();
     Checker c{sSourceName, sError};
     json kRoot = json::parse(sJson, nullptr, false);
     if (kRoot.is_discarded()) return c.Fail("(file)", "is not valid JSON");
     if (!kRoot.is_object()) return c.Fail("(root)", "must be an object");
-    if (!c.OnlyKeys(kRoot, "", {"version", "clips"})) return false;
+    if (!c.OnlyKeys(kRoot, "", {"version", "clips", "variants"})) return false;
     if (!kRoot.contains("version")) return c.Fail("version", "is missing");
     if (!kRoot["version"].is_number_integer() || kRoot["version"].get<std::int64_t>() != mk_iVersion)
         return c.Fail("version", fmt::format("must be {}", mk_iVersion));
@@ -66,7 +73,7 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
         const std::string sPath = fmt::format("clips[{}]", i);
         const json& j = aList[i];
         if (!j.is_object()) return c.Fail(sPath, "must be an object");
-        if (!c.OnlyKeys(j, sPath, {"name", "file", "synth", "length"})) return false;
+        if (!c.OnlyKeys(j, sPath, {"name", "file", "synth", "length", "loop", "volume"})) return false;
         AudioClipEntry e;
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             return c.Fail(sPath + ".name", "must be a non-empty text");
@@ -77,6 +84,15 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
         const bool bFile = j.contains("file");
         const bool bSynth = j.contains("synth");
         if (bFile == bSynth) return c.Fail(sPath, "needs exactly one of \"file\" and \"synth\"");
+        if (j.contains("loop")) {
+            if (!j["loop"].is_boolean()) return c.Fail(sPath + ".loop", "must be true or false");
+            e.m_bLoop = j["loop"].get<bool>();
+        }
+        // One volume per clip: a synthesised clip carries it with its other synth parameters.
+        if (j.contains("volume")) {
+            if (bSynth) return c.Fail(sPath + ".volume", "belongs in synth for a synthesised clip");
+            if (!c.Volume(j["volume"], sPath + ".volume", e.m_fVolume)) return false;
+        }
         if (bFile) {
             if (!j["file"].is_string() || j["file"].get<std::string>().empty())
                 return c.Fail(sPath + ".file", "must be a non-empty text");
@@ -97,16 +113,47 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
             k.m_sWave = s["wave"].get<std::string>();
             if (!s.contains("frequency")) return c.Fail(sSynth + ".frequency", "is missing");
             if (!c.PositiveNumber(s["frequency"], sSynth + ".frequency", k.m_fFrequency)) return false;
-            if (s.contains("volume")) {
-                if (!s["volume"].is_number() || s["volume"].get<double>() < 0 || s["volume"].get<double>() > 1)
-                    return c.Fail(sSynth + ".volume", "must be a number from 0 to 1");
-                k.m_fVolume = s["volume"].get<float>();
-            }
+            if (s.contains("volume") && !c.Volume(s["volume"], sSynth + ".volume", k.m_fVolume)) return false;
+            e.m_fVolume = k.m_fVolume;
             e.m_oSynth = k;
         }
         aClips.push_back(std::move(e));
     }
+
+    std::vector<AudioVariantsEntry> aVariants;
+    if (kRoot.contains("variants")) {
+        const json& kGroups = kRoot["variants"];
+        if (!kGroups.is_object()) return c.Fail("variants", "must be an object");
+        for (auto it = kGroups.begin(); it != kGroups.end(); ++it) {
+            const std::string sPath = "variants." + it.key();
+            const json& g = it.value();
+            if (it.key().empty()) return c.Fail("variants", "a group needs a non-empty name");
+            if (aNames.count(it.key())) return c.Fail(sPath, "has the name of a clip");
+            if (!g.is_object()) return c.Fail(sPath, "must be an object");
+            if (!c.OnlyKeys(g, sPath, {"selection", "clips"})) return false;
+            AudioVariantsEntry v;
+            v.m_sName = it.key();
+            const std::string sSelection = g.contains("selection") && g["selection"].is_string()
+                                               ? g["selection"].get<std::string>()
+                                               : std::string();
+            if (sSelection == "Random") v.m_eSelection = eVariantsSelection::Random;
+            else if (sSelection == "RoundRobin") v.m_eSelection = eVariantsSelection::RoundRobin;
+            else return c.Fail(sPath + ".selection", "must be Random or RoundRobin");
+            if (!g.contains("clips") || !g["clips"].is_array() || g["clips"].empty())
+                return c.Fail(sPath + ".clips", "must be a list of at least one clip");
+            for (std::size_t i = 0; i < g["clips"].size(); ++i) {
+                const json& kClip = g["clips"][i];
+                const std::string sClipPath = fmt::format("{}.clips[{}]", sPath, i);
+                if (!kClip.is_string()) return c.Fail(sClipPath, "must be a text");
+                if (!aNames.count(kClip.get<std::string>()))
+                    return c.Fail(sClipPath, "names no clip \"" + kClip.get<std::string>() + "\"");
+                v.m_asClips.push_back(kClip.get<std::string>());
+            }
+            aVariants.push_back(std::move(v));
+        }
+    }
     m_aClips = std::move(aClips);
+    m_aVariants = std::move(aVariants);
     return true;
 }
 
@@ -115,6 +162,7 @@ bool AudioClipCatalogue::LoadFile(const std::string& sContentDir, std::string& s
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         m_aClips.clear();
+        m_aVariants.clear();
         sError = fmt::format("{}: can't be read", p.string());
         return false;
     }
@@ -132,9 +180,37 @@ void AudioClipCatalogue::RegisterAll(engine::AudioSystem& kAudio) const {
     }
 }
 
+std::optional<AudioClipVariants> AudioClipCatalogue::MakeVariants(std::string_view sName,
+                                                                 const engine::AudioSystem& kAudio) const {
+    AudioClipVariants kVariants;
+    std::vector<std::string> aNames;
+    if (const AudioVariantsEntry* v = FindVariants(sName)) {
+        kVariants.m_eVariantsSelection = v->m_eSelection;
+        aNames = v->m_asClips;
+    } else if (Find(sName)) {
+        aNames.emplace_back(sName);
+    } else {
+        engine::Log::Warning("AudioClipCatalogue - MakeVariants(). Unknown sound {}", sName);
+        return std::nullopt;
+    }
+    for (const std::string& sClip : aNames)
+        if (engine::AudioClipPtr kClip = kAudio.FindClip(sClip)) kVariants.m_akVariants.push_back(std::move(kClip));
+    if (kVariants.m_akVariants.empty()) {
+        engine::Log::Warning("AudioClipCatalogue - MakeVariants(). No clip of {} is registered", sName);
+        return std::nullopt;
+    }
+    return kVariants;
+}
+
 const AudioClipEntry* AudioClipCatalogue::Find(std::string_view sName) const {
     for (const AudioClipEntry& e : m_aClips)
         if (e.m_sName == sName) return &e;
+    return nullptr;
+}
+
+const AudioVariantsEntry* AudioClipCatalogue::FindVariants(std::string_view sName) const {
+    for (const AudioVariantsEntry& v : m_aVariants)
+        if (v.m_sName == sName) return &v;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -114,9 +116,7 @@ TEST(LocalizationFiles, BadSheetsNameTheFileAndTheProblem) {
 }
 
 TEST(LocalizationFiles, LoadingIsAllOrNothingAndAMissingSheetIsAnError) {
-    auto dir = std::filesystem::temp_directory_path() / "duskmere_localization_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = testsupport::FreshTempDir("localization");
     std::ofstream(dir / "TOWERS.json") << kTowers;
     std::ofstream(dir / "ENEMIES.json") << R"({"sheet": "ENEMIES", "texts": {"A": {"EN": "a"}}})";
 

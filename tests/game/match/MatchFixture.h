@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,9 +93,7 @@ protected:
     }
 
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("duskmere-match-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
+        m_dir = testsupport::FreshTempDir("match-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_dir / "data");
         calyx::SaveLoad::ResetForTests();
         calyx::SaveLoad::SetDataDirectory((m_dir / "data").string());

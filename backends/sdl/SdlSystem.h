@@ -1,0 +1,37 @@
+#pragma once
+// Brings SDL and its helper libraries up for as long as one instance lives. Nested
+// instances share the first one's start-up; the last one out shuts everything down.
+
+#include <string>
+
+namespace engine::sdl {
+
+class SdlSystem {
+public:
+    enum Subsystems : unsigned {
+        kNone = 0,
+        kVideo = 1u << 0,
+        kAudio = 1u << 1,
+        kControllers = 1u << 2,
+    };
+
+    explicit SdlSystem(unsigned subsystems = kNone);
+    ~SdlSystem();
+    SdlSystem(const SdlSystem&) = delete;
+    SdlSystem& operator=(const SdlSystem&) = delete;
+
+    // False when a requested subsystem could not start (the reason is logged).
+    bool Ok() const { return m_ok; }
+    bool HasVideo() const { return (m_started & kVideo) != 0; }
+    bool HasAudio() const { return (m_started & kAudio) != 0; }
+    bool HasControllers() const { return (m_started & kControllers) != 0; }
+
+private:
+    unsigned m_started = 0;
+    bool m_ok = true;
+};
+
+// SDL's last error as a string (never empty).
+std::string SdlError();
+
+}  // namespace engine::sdl

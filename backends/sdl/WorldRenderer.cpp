@@ -1,0 +1,233 @@
+#include "backends/sdl/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "backends/sdl/TextureCache.h"
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::sdl {
+
+SDL_Color ToSdlColor(Color c) {
+    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+}
+
+ScreenProjection ScreenProjection::FromCamera(const Camera& camera, int outputHeight) {
+    ScreenProjection p;
+    p.origin = camera.WorldToScreenPoint({0, 0, 0});
+    p.ex = camera.WorldToScreenPoint({1, 0, 0}) - p.origin;
+    p.ey = camera.WorldToScreenPoint({0, 1, 0}) - p.origin;
+    p.ez = camera.WorldToScreenPoint({0, 0, 1}) - p.origin;
+    p.height = static_cast<float>(outputHeight);
+    p.pixelsPerUnit = static_cast<float>(outputHeight) / (2.0f * std::max(camera.OrthographicSize(), 1e-4f));
+    return p;
+}
+
+RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int outputWidth, int outputHeight) {
+    RenderStats stats;
+    m_width = static_cast<float>(outputWidth);
+    m_height = static_cast<float>(outputHeight);
+    Camera* camera = Camera::Main(engine);
+    SDL_Color bg = camera ? ToSdlColor(camera->BackgroundColor()) : SDL_Color{0, 0, 0, 255};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+    if (!camera) return stats;
+
+    m_projection = ScreenProjection::FromCamera(*camera, outputHeight);
+    Collect(engine, m_projection);
+    std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return std::less<const void*>()(a.texture, b.texture);
+    });
+
+    GeometryBatch batch(renderer);
+    m_batch = &batch;
+    for (const Item& item : m_items) {
+        bool drawn = false;
+        switch (item.kind) {
+            case Kind::Sprite: drawn = DrawSprite(*static_cast<const SpriteRenderer*>(item.what)); break;
+            case Kind::Mesh: drawn = DrawMesh(*static_cast<const MeshRenderer*>(item.what)); break;
+            case Kind::Line: drawn = DrawLine(*static_cast<const LineRenderer*>(item.what)); break;
+            case Kind::Particles:
+                drawn = DrawParticles(*static_cast<const ParticleSystem*>(item.what), item.particleLook);
+                break;
+        }
+        ++(drawn ? stats.drawn : stats.culled);
+    }
+    batch.Flush();
+    stats.drawCalls = batch.DrawCalls();
+    m_batch = nullptr;
+    m_items.clear();
+    return stats;
+}
+
+void WorldRenderer::Collect(Engine& engine, const ScreenProjection& projection) {
+    m_items.clear();
+    engine.Scenes().ForEachObject(false, [&](GameObject& go) {
+        for (std::size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+            Component* c = go.GetComponentAt(i);
+            if (!c->IsEnabled()) continue;
+            float depth = projection.Apply(go.GetTransform()->Position()).z;
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+                if (s->IsVisible())
+                    m_items.push_back({s->SortingLayer(), s->SortingOrder(), depth, Kind::Sprite, s, nullptr,
+                                       m_textures.Get(s->GetSprite()->Path()).texture});
+            } else if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+                if (m->IsVisible()) m_items.push_back({m->SortingLayer(), m->SortingOrder(), depth, Kind::Mesh, m, nullptr, nullptr});
+            } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
+                if (l->IsVisible()) m_items.push_back({l->SortingLayer(), l->SortingOrder(), depth, Kind::Line, l, nullptr, nullptr});
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+                if (p->ParticleCount() == 0) continue;
+                const auto* look = go.GetComponent<ParticleSystemRenderer>();
+                if (look && !look->IsEnabled()) continue;
+                m_items.push_back({look ? look->SortingLayer() : 0, look ? look->SortingOrder() : 0, depth,
+                                   Kind::Particles, p, look, nullptr});
+            }
+        }
+        return true;
+    });
+}
+
+bool WorldRenderer::OnScreen(float minX, float minY, float maxX, float maxY) const {
+    return maxX >= 0 && maxY >= 0 && minX <= m_width && minY <= m_height;
+}
+
+bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
+    const Sprite& sprite = *r.GetSprite();
+    const Texture& tex = m_textures.Get(sprite.Path());
+    Vector2 px = sprite.SizePixels();
+    if (px.x <= 0 || px.y <= 0) px = tex.logicalSize;
+    Vector2 size = px / sprite.PixelsPerUnit();
+    Vector2 pivot = sprite.Pivot();
+
+    const Transform* t = r.GetTransform();
+    Vector3 o = t->Position();
+    Vector3 ax = t->TransformVector({1, 0, 0});
+    Vector3 ay = t->TransformVector({0, 1, 0});
+    float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+    float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    Vector3 c[4] = {o + ax * x0 + ay * y0, o + ax * x1 + ay * y0, o + ax * x1 + ay * y1, o + ax * x0 + ay * y1};
+
+    SDL_Vertex v[4];
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        Vector3 s = m_projection.Apply(c[i]);
+        v[i].position = {s.x, s.y};
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    }
+    if (!OnScreen(minX, minY, maxX, maxY)) return false;
+
+    // Texture rows run top down: the bottom corners take v = 1.
+    float u0 = r.FlipX() ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    float vb = r.FlipY() ? 0.0f : 1.0f, vt = 1.0f - vb;
+    v[0].tex_coord = {u0, vb};
+    v[1].tex_coord = {u1, vb};
+    v[2].tex_coord = {u1, vt};
+    v[3].tex_coord = {u0, vt};
+    SDL_Color col = ToSdlColor(r.GetColor());
+    for (auto& vi : v) vi.color = col;
+    m_batch->Use(tex.texture);
+    m_batch->Quad(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool WorldRenderer::DrawMesh(const MeshRenderer& r) {
+    const Mesh& mesh = *r.GetMesh();
+    if (!mesh.IsValid() || mesh.indices.empty()) return false;
+    const Transform* t = r.GetTransform();
+    Vector3 o = t->Position();
+    Vector3 ax = t->TransformVector({1, 0, 0}), ay = t->TransformVector({0, 1, 0}), az = t->TransformVector({0, 0, 1});
+    Color tint = r.GetColor();
+    m_scratch.clear();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& lv = mesh.vertices[i];
+        Vector3 s = m_projection.Apply(o + ax * lv.x + ay * lv.y + az * lv.z);
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+        Color c = mesh.colors.empty() ? tint : tint * mesh.colors[i];
+        m_scratch.push_back({{s.x, s.y}, ToSdlColor(c), {0, 0}});
+    }
+    if (!OnScreen(minX, minY, maxX, maxY)) return false;
+    m_batch->Use(nullptr);
+    int base = -1;
+    for (const SDL_Vertex& v : m_scratch) {
+        int k = m_batch->Add(v);
+        if (base < 0) base = k;
+    }
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        m_batch->Triangle(base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]);
+    return true;
+}
+
+bool WorldRenderer::DrawLine(const LineRenderer& r) {
+    const auto& points = r.Positions();
+    const Transform* t = r.GetTransform();
+    std::size_t n = points.size();
+    m_scratch.clear();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    std::vector<Vector2> screen(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vector3 w = r.UseWorldSpace() ? points[i] : t->TransformPoint(points[i]);
+        Vector3 s = m_projection.Apply(w);
+        screen[i] = {s.x, s.y};
+    }
+    float pad = std::max(r.StartWidth(), r.EndWidth()) * m_projection.pixelsPerUnit;
+    for (const Vector2& s : screen) {
+        minX = std::min(minX, s.x - pad), maxX = std::max(maxX, s.x + pad);
+        minY = std::min(minY, s.y - pad), maxY = std::max(maxY, s.y + pad);
+    }
+    if (!OnScreen(minX, minY, maxX, maxY)) return false;
+    m_batch->Use(nullptr);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        Vector2 a = screen[i], b = screen[i + 1];
+        Vector2 d = (b - a).Normalized();
+        if (d.SqrMagnitude() == 0) continue;
+        Vector2 nrm{-d.y, d.x};
+        float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+        float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        auto width = [&](float f) {
+            return (r.StartWidth() + (r.EndWidth() - r.StartWidth()) * f) * m_projection.pixelsPerUnit * 0.5f;
+        };
+        SDL_Color ca = ToSdlColor(Color::Lerp(r.StartColor(), r.EndColor(), ta));
+        SDL_Color cb = ToSdlColor(Color::Lerp(r.StartColor(), r.EndColor(), tb));
+        Vector2 oa = nrm * width(ta), ob = nrm * width(tb);
+        m_batch->Quad({{a.x + oa.x, a.y + oa.y}, ca, {0, 0}}, {{b.x + ob.x, b.y + ob.y}, cb, {0, 0}},
+                      {{b.x - ob.x, b.y - ob.y}, cb, {0, 0}}, {{a.x - oa.x, a.y - oa.y}, ca, {0, 0}});
+    }
+    return true;
+}
+
+bool WorldRenderer::DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look) {
+    const Texture& tex = (look && look->GetSprite()) ? m_textures.Get(look->GetSprite()->Path()) : m_textures.SoftDot();
+    const Transform* t = p.GetTransform();
+    bool local = p.GetSimulationSpace() == SimulationSpace::Local;
+    float scale = local ? std::fabs(t->LossyScale().x) : 1.0f;
+    m_batch->Use(tex.texture, (look && look->Additive()) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    bool any = false;
+    for (const Particle& q : p.Particles()) {
+        Vector3 w = local ? t->TransformPoint(q.position) : q.position;
+        Vector3 s = m_projection.Apply(w);
+        float h = 0.5f * q.size * scale * m_projection.pixelsPerUnit;
+        if (h <= 0 || !OnScreen(s.x - h, s.y - h, s.x + h, s.y + h)) continue;
+        SDL_Color c = ToSdlColor(q.color);
+        m_batch->Quad({{s.x - h, s.y + h}, c, {0, 1}}, {{s.x + h, s.y + h}, c, {1, 1}}, {{s.x + h, s.y - h}, c, {1, 0}},
+                      {{s.x - h, s.y - h}, c, {0, 0}});
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the engine's world renderers through the main camera: sprites, meshes, lines and
+// particle systems, sorted by sorting layer, order in layer, then depth (farther first),
+// with ties grouped by texture (so they batch), then in scene order. Whatever lies wholly
+// off screen is skipped.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/sdl/GeometryBatch.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class ParticleSystemRenderer;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class TextureCache;
+
+struct RenderStats {
+    int drawn = 0;
+    int culled = 0;
+    int drawCalls = 0;
+};
+
+// World to SDL pixels (origin top left) for an orthographic camera: an affine map.
+struct ScreenProjection {
+    Vector3 origin, ex, ey, ez;  // pixel position of the world origin and of the unit axes
+    float height = 0;            // output height, to turn y downwards
+    float pixelsPerUnit = 1;     // on screen, along the camera's up
+
+    static ScreenProjection FromCamera(const Camera& camera, int outputHeight);
+    // x, y in SDL pixels; z the distance along the camera's forward.
+    Vector3 Apply(Vector3 w) const {
+        Vector3 s = origin + ex * w.x + ey * w.y + ez * w.z;
+        return {s.x, height - s.y, s.z};
+    }
+};
+
+class WorldRenderer {
+public:
+    explicit WorldRenderer(TextureCache& textures) : m_textures(textures) {}
+
+    // Clears to the camera's background and draws the world; with no camera, clears to black.
+    RenderStats Render(Engine& engine, SDL_Renderer* renderer, int outputWidth, int outputHeight);
+
+private:
+    enum class Kind : std::uint8_t { Sprite, Mesh, Line, Particles };
+    struct Item {
+        int layer;
+        int order;
+        float depth;
+        Kind kind;
+        void* what;
+        const ParticleSystemRenderer* particleLook;
+        const void* texture;  // groups equal keys into one batch
+    };
+
+    void Collect(Engine& engine, const ScreenProjection& projection);
+    bool DrawSprite(const SpriteRenderer& r);
+    bool DrawMesh(const MeshRenderer& r);
+    bool DrawLine(const LineRenderer& r);
+    bool DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look);
+    bool OnScreen(float minX, float minY, float maxX, float maxY) const;
+
+    TextureCache& m_textures;
+    std::vector<Item> m_items;
+    std::vector<SDL_Vertex> m_scratch;
+    ScreenProjection m_projection;
+    GeometryBatch* m_batch = nullptr;
+    float m_width = 0, m_height = 0;
+};
+
+SDL_Color ToSdlColor(Color c);
+
+}  // namespace engine::sdl

@@ -1,0 +1,74 @@
+// `duskmere --level N --screenshot FILE --frames F`: a PNG of frame F written without a
+// window, byte for byte the same on every run.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "tests/support/GoldenImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = testsupport::FreshTempDir("shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Exit code of the binary; its output goes to files in the test's folder.
+    int Run(const std::string& args) {
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(DUSKMERE_BINARY) +
+                          " --data-dir " + (m_dir / "data").string() + " " + args + " >" + (m_dir / "out").string() +
+                          " 2>" + (m_dir / "err").string();
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Screenshot, TheSameFrameGivesTheSameFileEveryRun) {
+    std::string a = (m_dir / "a.png").string(), b = (m_dir / "b.png").string();
+    ASSERT_EQ(Run("--level 0 --frames 90 --seed 3 --size 320x180 --screenshot " + a), 0) << ReadAll(m_dir / "err");
+    ASSERT_EQ(Run("--level 0 --frames 90 --seed 3 --size 320x180 --screenshot " + b), 0) << ReadAll(m_dir / "err");
+    std::string bytes = ReadAll(a);
+    EXPECT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(bytes, ReadAll(b));
+    SDL_Surface* s = IMG_Load(a.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 180);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(Screenshot, FailsCleanlyOnABadLevelOrFile) {
+    EXPECT_EQ(Run("--level 99 --frames 1 --screenshot " + (m_dir / "x.png").string()), 2);
+    EXPECT_NE(ReadAll(m_dir / "err").find("is not a level of this content"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir / "x.png"));
+    // A folder where the file should go.
+    fs::create_directories(m_dir / "taken.png");
+    EXPECT_EQ(Run("--level 0 --frames 1 --screenshot " + (m_dir / "taken.png").string()), 1);
+    EXPECT_NE(ReadAll(m_dir / "err").find("can't write the screenshot"), std::string::npos);
+}
+
+}  // namespace
