@@ -1,7 +1,8 @@
 #pragma once
 // A match for the tower kinds: the enemy fixture's match and board, with a flying stand-in
 // for the flying kinds (TinyWings, AngryBird), enemies that stand still where a test puts
-// them, and towers built from their templates on the ring's slots.
+// them, and towers built from the shipped templates straight onto the ring's slots (no tower
+// manager: these tests look at one tower at a time).
 // Enemies stand on a path towards the origin, so the one nearer the origin is the more
 // advanced whatever its distance to a tower.
 
@@ -17,14 +18,9 @@
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerTemplates.h"
 #include "tests/game/enemies/EnemyMatchFixture.h"
+#include "tests/game/towers/TowerMatchFixture.h"
 
 namespace duskmere::test {
-
-// The flying kinds have no class of their own yet; this one flies and is otherwise plain.
-class FlyingTestEnemy : public BaseEnemy {
-public:
-    bool IsFlying() const override { return true; }
-};
 
 inline constexpr eEnemyType kFlyingKind = eEnemyType::TinyWings;
 // A flyer with armour and life enough to survive a few hits.
