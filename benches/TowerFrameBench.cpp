@@ -62,7 +62,11 @@ fs::path WriteBenchContent() {
         level["circleSlots"].push_back({{"circleId", ring}, {"slots", slots}});
     }
     level["specialElements"] = nlohmann::json::array();
-    level["waves"] = {{{"number", 1}, {"delay", 100000}, {"spawns", {{{"point", 0}, {"enemy", "HalfStep"}, {"delay", 1}}}}}};
+    // The wave never starts; its entries make the enemy pools the bench spawns from.
+    nlohmann::json spawns = nlohmann::json::array();
+    for (const char* kind : {"HalfStep", "ShortStep", "BigFoot", "PigDog", "TinyWings"})
+        spawns.push_back({{"point", 0}, {"enemy", kind}, {"delay", 1}});
+    level["waves"] = {{{"number", 1}, {"delay", 100000}, {"spawns", spawns}}};
     std::ofstream(dir / "levels" / "level_03.json") << level.dump(2);
 
     nlohmann::json enemies = nlohmann::json::parse(std::ifstream(dir / "enemies.json"));
