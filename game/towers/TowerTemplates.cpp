@@ -11,6 +11,7 @@
 #include "game/towers/BaseTower.h"
 #include "game/towers/Projectile.h"
 #include "game/towers/TowerDataManager.h"
+#include "game/towers/TowerKindTemplates.h"
 
 namespace duskmere {
 
@@ -186,10 +187,9 @@ void RegisterTowerTemplate(engine::Engine& kEngine, eTowerType eTower, TowerBeha
 }
 
 void RegisterTowerTemplates(engine::Engine& kEngine) {
-    // The special kinds stand on the shared behaviour until their own classes arrive.
+    RegisterTowerKindTemplates(kEngine);
     for (int i = 0; i < kTowerTypeCount; ++i)
-        RegisterTowerTemplate(kEngine, static_cast<eTowerType>(i),
-                              [](engine::GameObject& o) { return o.AddComponent<BaseTower>(); });
+        RegisterTowerTemplate(kEngine, static_cast<eTowerType>(i), TowerKindFactory(static_cast<eTowerType>(i)));
 }
 
 }  // namespace duskmere
