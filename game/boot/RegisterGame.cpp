@@ -17,6 +17,7 @@
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerTemplates.h"
+#include "game/waves/BarrierTemplates.h"
 
 namespace duskmere {
 
@@ -26,6 +27,7 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);
     RegisterTowerTemplates(kEngine);
+    RegisterBarrierTemplates(kEngine);
 }
 
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {

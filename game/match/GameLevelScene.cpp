@@ -8,7 +8,9 @@
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
+#include "game/towers/PowerUpManager.h"
 #include "game/towers/TowerManager.h"
+#include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere {
@@ -54,8 +56,16 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kTowers = kEngine.CreateGameObject("TowerManager")->AddComponent<TowerManager>();
     kTowers->SetGameplayManager(kGameplay);
     kGameplay->SetTowerManager(kTowers);
-    // Barrier and power-up managers join here (and the controller's loading wait) when they
-    // exist.
+
+    // Takes the tower manager from the controller when created.
+    auto* kBarriers = kEngine.CreateGameObject("BarrierManager")->AddComponent<BarrierManager>();
+    kBarriers->SetGameplayManager(kGameplay);
+    kGameplay->SetBarrierManager(kBarriers);
+
+    // No power-up kind exists yet, so its list is empty.
+    auto* kPowerUps = kEngine.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
+    kPowerUps->SetGameplayManager(kGameplay);
+    kGameplay->SetPowerUpManager(kPowerUps);
 }
 
 }  // namespace duskmere

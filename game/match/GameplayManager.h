@@ -93,6 +93,8 @@ public:
     void SetCirclesManager(duskmere::CirclesManager* kManager);
     void SetMatchStoreManager(duskmere::MatchStoreManager* kManager);
     void SetPlayerBase(duskmere::PlayerBase* kPlayerBase);
+    void SetBarrierManager(duskmere::BarrierManager* kManager);
+    void SetPowerUpManager(duskmere::PowerUpManager* kManager);
 
     // Sets the lives and raises OnMatchStart, then runs the match routine (its first step now).
     void StartMatch();
