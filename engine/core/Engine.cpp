@@ -375,7 +375,7 @@ void Engine::RunFirstFrames() {
     m_firstFrameBatch.clear();
 }
 
-void Engine::TickAll() {
+void Engine::TickAll(TickStage stage) {
     if (m_tickersDirty) {
         std::erase_if(m_tickers, [](const TickerEntry& e) { return e.ticker == nullptr; });
         std::stable_sort(m_tickers.begin(), m_tickers.end(),
@@ -384,14 +384,14 @@ void Engine::TickAll() {
     }
     const std::size_t count = m_tickers.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (ITicker* t = m_tickers[i].ticker) t->Tick(m_time);
+        if (ITicker* t = m_tickers[i].ticker; t && m_tickers[i].stage == stage) t->Tick(m_time);
 }
 
-void Engine::AddTicker(ITicker* ticker, int order) {
+void Engine::AddTicker(ITicker* ticker, int order, TickStage stage) {
     if (!ticker) return;
     for (const auto& e : m_tickers)
         if (e.ticker == ticker) return;
-    m_tickers.push_back({ticker, order});
+    m_tickers.push_back({ticker, order, stage});
     m_tickersDirty = true;
 }
 
@@ -431,6 +431,7 @@ void Engine::Step() {
     // 2
     RunFirstFrames();
     // 3
+    TickAll(TickStage::BeforeFrame);
     ++m_iterating;
     for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
         if (Component* c = m_frameList[i]; c && c->m_started) c->OnFrame();
@@ -438,7 +439,7 @@ void Engine::Step() {
     // 4
     m_routines.ResumeWaiting();
     // 5
-    TickAll();
+    TickAll(TickStage::AfterRoutines);
     // 6
     ++m_iterating;
     for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)

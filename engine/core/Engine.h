@@ -5,7 +5,8 @@
 // Frame order (Step):
 //   1 finished background loads are applied; input is pumped
 //   2 OnFirstFrame of components enabled since the last frame
-//   3 OnFrame of every live component, in the order they were enabled
+//   3 before-frame tickers (the input mapper), then OnFrame of every live component, in
+//     the order they were enabled
 //   4 routines waiting on a frame, a time, a predicate or another routine
 //   5 tickers (tweens, clip animations), in order
 //   6 OnLateFrame
@@ -85,7 +86,8 @@ public:
     void SetPresenter(IPresenter* presenter) { m_presenter = presenter; }
     IPresenter* Presenter() const { return m_presenter; }
     // Lower order ticks first; equal orders tick in the order added. Safe during a tick.
-    void AddTicker(ITicker* ticker, int order = 0);
+    // A ticker is added once, in one stage.
+    void AddTicker(ITicker* ticker, int order = 0, TickStage stage = TickStage::AfterRoutines);
     void RemoveTicker(ITicker* ticker);
 
     // Live objects (for diagnostics and tests).
@@ -100,6 +102,7 @@ private:
     struct TickerEntry {
         ITicker* ticker;
         int order;
+        TickStage stage;
     };
     struct PendingDestroy {
         Ref<GameObject> object;
@@ -127,7 +130,7 @@ private:
     void CompactFrameList();
     void RunFirstFrames();
     void ProcessDeferredDestroys();
-    void TickAll();
+    void TickAll(TickStage stage);
     void BeginBuild() { ++m_buildDepth; }
     void EndBuild();
 

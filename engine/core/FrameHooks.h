@@ -20,8 +20,12 @@ public:
     virtual void Present(Engine& engine) = 0;
 };
 
-// Per-frame systems between the routines and OnLateFrame (tweens, clip animations).
-// Read Time for scaled and unscaled deltas.
+// Where a ticker runs in the frame: before any OnFrame (systems components read in
+// OnFrame, like mapped input), or between the routines and OnLateFrame (tweens, clip
+// animations, the UI event system).
+enum class TickStage : unsigned char { BeforeFrame, AfterRoutines };
+
+// A per-frame engine system. Read Time for scaled and unscaled deltas.
 class ITicker {
 public:
     virtual ~ITicker() = default;

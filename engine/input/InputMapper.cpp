@@ -20,21 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-// Runs the mapper in the per-frame update loop.
-class InputMapperDriver : public Component {
-public:
-    explicit InputMapperDriver(InputMapper& mapper) : m_mapper(mapper) {}
-
-protected:
-    void OnFrame() override {
-        m_mapper.Update();
-        m_mapper.DispatchEvents();
-    }
-
-private:
-    InputMapper& m_mapper;
-};
-
 constexpr std::string_view kEventNames[] = {"ButtonJustPressed",         "ButtonPressed",
                                             "ButtonJustReleased",        "NegativeButtonJustPressed",
                                             "NegativeButtonPressed",     "NegativeButtonJustReleased",
@@ -149,12 +134,10 @@ bool InputPlayer::Holds(const Delegate& d) const {
 InputMapper::InputMapper(Engine& engine) : m_engine(engine) {
     m_players.push_back(std::unique_ptr<InputPlayer>(new InputPlayer(*this, kPlayer0, "Player0")));
     m_players.push_back(std::unique_ptr<InputPlayer>(new InputPlayer(*this, kSystemPlayer, "System")));
-    GameObject* go = engine.CreateGameObject("[InputMapper]");
-    go->AddComponent<InputMapperDriver>(*this);
-    engine.Scenes().DontDestroyOnLoad(go);
+    m_engine.AddTicker(this, 0, TickStage::BeforeFrame);
 }
 
-InputMapper::~InputMapper() = default;
+InputMapper::~InputMapper() { m_engine.RemoveTicker(this); }
 
 InputPlayer* InputMapper::GetPlayer(int playerId) {
     for (auto& p : m_players)

@@ -2,8 +2,9 @@
 // The controller-mapping layer: turns keys, game-controller buttons and sticks into
 // numbered actions. Players own controller maps grouped by category, each with its own
 // enabled flag; only enabled maps feed a player's actions. Action values are rebuilt once
-// per frame from the engine's InputState, and input-event delegates are called during the
-// frame's update loop. Every connected game controller belongs to player 0.
+// per frame from the engine's InputState, and input-event delegates are called at the start
+// of the frame's update loop, before any OnFrame. Every connected game controller belongs
+// to player 0.
 //
 // The actions, categories and physical bindings are authored data (a bindings file, see
 // ParseBindings); only the numbers are fixed by the game.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/input/InputEvent.h"
 #include "engine/math/Math.h"
 
@@ -172,14 +174,15 @@ struct InputBindings {
     bool Ok() const { return errors.empty(); }
 };
 
-class InputMapper {
+// An engine service; it ticks before the frame's OnFrame calls.
+class InputMapper : private ITicker {
 public:
     static constexpr int kPlayer0 = 0;
     static constexpr int kSystemPlayer = 9999999;
     static constexpr int kBindingsVersion = 1;
 
     explicit InputMapper(Engine& engine);
-    ~InputMapper();
+    ~InputMapper() override;
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
 
@@ -203,7 +206,7 @@ public:
     // Rebuilds the action values for the engine's current frame (once per frame; queries
     // call it, so reading before the update loop sees this frame's input).
     void Update();
-    // Runs the input-event delegates of this frame; the update loop calls it once a frame.
+    // Runs the input-event delegates of this frame; the engine calls it once a frame.
     void DispatchEvents();
 
     int ActionIndex(int actionId) const;
@@ -211,6 +214,7 @@ public:
     int ConnectedPadCount();
 
 private:
+    void Tick(const Time&) override { DispatchEvents(); }
     void Recompute(const InputState& input);
     static float ElementValue(const InputElementMap& e, const InputState& input, int pad, bool& tapped);
 

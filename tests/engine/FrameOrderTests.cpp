@@ -34,9 +34,11 @@ struct FrameOrder : ::testing::Test {
 
 TEST_F(FrameOrder, EveryStageRunsInItsPlace) {
     Named input(journal, "input"), late(journal, "late"), early(journal, "early"), screen(journal, "screen");
+    Named before(journal, "before");
     engine.SetInputSource(&input);
     engine.SetPresenter(&screen);
     engine.AddTicker(&late, 10);
+    engine.AddTicker(&before, 20, TickStage::BeforeFrame);
     engine.AddTicker(&early, -5);
     Recorder* r = engine.CreateGameObject("A")->AddComponent<Recorder>(journal, "a");
     auto body = [&]() -> Routine {
@@ -49,7 +51,7 @@ TEST_F(FrameOrder, EveryStageRunsInItsPlace) {
     r->onLateFrame = [&] { engine.Destroy(r->GetGameObject()); };
     journal.clear();
     engine.Step();
-    EXPECT_EQ(journal, (Journal{"input.Pump", "a.FirstFrame", "a.Frame", "routine", "early.Tick", "late.Tick",
+    EXPECT_EQ(journal, (Journal{"input.Pump", "a.FirstFrame", "before.Tick", "a.Frame", "routine", "early.Tick", "late.Tick",
                                 "a.LateFrame", "screen.Present", "endOfFrame", "a.Disable", "a.Destroy"}));
     engine.SetInputSource(nullptr);
     engine.SetPresenter(nullptr);

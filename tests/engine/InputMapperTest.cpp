@@ -104,6 +104,31 @@ TEST_F(Mapper, DelegatesRunInTheFrameLoopUntilRemoved) {
     EXPECT_EQ(player.DelegateCount(), 0u);
 }
 
+// The mapper is a service that ticks before OnFrame: no scene object of its own, and a
+// component enabled before the mapper existed still sees the delegate's effect this frame.
+TEST(MapperFrame, DelegatesRunBeforeAnyOnFrameWithoutASceneObject) {
+    struct Reader : Component {
+        std::vector<std::string>* calls = nullptr;
+        void OnFrame() override { calls->push_back("frame"); }
+    };
+    Engine engine;
+    std::vector<std::string> calls;
+    engine.CreateGameObject("Reader")->AddComponent<Reader>()->calls = &calls;
+    engine.Step();
+    const std::size_t objects = engine.ObjectCount();
+    InputMapper& mapper = engine.Services().Get<InputMapper>();
+    EXPECT_EQ(engine.ObjectCount(), objects);
+    ASSERT_TRUE(mapper.Apply(InputMapper::ParseBindings(kBindings)));
+    mapper.GetPlayer(InputMapper::kPlayer0)->AddInputEventDelegate(
+        [&](const InputActionEventData&) { calls.push_back("delegate"); }, InputActionEventType::ButtonJustPressed, 2);
+    calls.clear();
+    auto& input = engine.Services().Get<InputState>();
+    input.BeginFrame();
+    input.Apply(InputEvent(KeyEvent{Key::Enter, true}));
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"delegate", "frame"}));
+}
+
 TEST_F(Mapper, ControllersJoinAndLeavePlayerZero) {
     std::string log;
     player.ControllerAdded.Subscribe([&](int pad) { log += "+" + std::to_string(pad); });
