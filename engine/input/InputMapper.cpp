@@ -205,11 +205,16 @@ float InputMapper::ElementValue(const InputElementMap& e, const InputState& inpu
 void InputMapper::Recompute(const InputState& input) {
     for (auto& p : m_players) {
         if (p->m_states.size() != m_actions.size()) p->m_states.assign(m_actions.size(), {});
-        std::vector<float> values(m_actions.size(), 0.0f);
-        std::vector<bool> tapPos(m_actions.size(), false), tapNeg(m_actions.size(), false);
+        std::vector<float>& values = m_values;
+        std::vector<bool>& tapPos = m_tapPos;
+        std::vector<bool>& tapNeg = m_tapNeg;
+        values.assign(m_actions.size(), 0.0f);
+        tapPos.assign(m_actions.size(), false);
+        tapNeg.assign(m_actions.size(), false);
         for (const ControllerMap& map : p->m_maps) {
             if (!map.Enabled()) continue;
-            std::vector<int> pads;
+            std::vector<int>& pads = m_pads;
+            pads.clear();
             if (map.Controller() == ControllerType::Keyboard) pads.push_back(-1);
             else if (p->Id() == kPlayer0)
                 for (int pad = 0; pad < InputState::kMaxGamepads; ++pad)
@@ -270,13 +275,14 @@ void InputMapper::DispatchEvents() {
     m_dispatchedFrame = frame;
     for (auto& p : m_players) {
         // A snapshot: delegates added by a callback start next frame, removed ones stop now.
-        std::vector<std::shared_ptr<InputPlayer::Delegate>> snapshot = p->m_delegates;
-        for (const auto& d : snapshot) {
+        m_snapshot.assign(p->m_delegates.begin(), p->m_delegates.end());
+        for (const auto& d : m_snapshot) {
             if (d->removed || !p->Holds(*d)) continue;
             InputActionEventData data{p->Id(), d->actionId, d->type, p->GetAxis(d->actionId)};
             d->callback(data);
         }
     }
+    m_snapshot.clear();
 }
 
 // ---- bindings file --------------------------------------------------------------------------

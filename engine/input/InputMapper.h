@@ -226,6 +226,11 @@ private:
     int m_updatedFrame = -1;
     int m_dispatchedFrame = -1;
     std::uint32_t m_connectedPads = 0;
+    // Per-frame scratch, kept so the steady state does not allocate.
+    std::vector<float> m_values;
+    std::vector<bool> m_tapPos, m_tapNeg;
+    std::vector<int> m_pads;
+    std::vector<std::shared_ptr<InputPlayer::Delegate>> m_snapshot;
 };
 
 }  // namespace engine
