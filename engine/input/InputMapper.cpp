@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -288,16 +286,13 @@ void InputMapper::DispatchEvents() {
 // ---- bindings file --------------------------------------------------------------------------
 
 InputBindings InputMapper::LoadBindingsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string label = std::filesystem::path(path).filename().string();
-    if (!in) {
+    std::optional<std::string> text = FileSystem::ReadFile(path);
+    if (!text) {
         InputBindings b;
         b.errors.push_back(fmt::format("{}: cannot read the file", path));
         return b;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseBindings(ss.str(), path);
+    return ParseBindings(*text, path);
 }
 
 InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view label) {

@@ -189,6 +189,10 @@ TEST(MapperBindings, BadFilesAreRefusedWithTheFieldNamed) {
     EXPECT_FALSE(engine.Services().Get<InputMapper>().Apply(InputMapper::ParseBindings("{", "b.json")));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "InputMapper - Apply(). Bindings refused: b.json: not valid JSON"));
     EXPECT_FALSE(InputMapper::LoadBindingsFile("/nonexistent/bindings.json").Ok());
+    // A folder in the file's place is unreadable, not a JSON error.
+    InputBindings folder = InputMapper::LoadBindingsFile("/tmp");
+    ASSERT_FALSE(folder.Ok());
+    EXPECT_EQ(folder.errors.front(), "/tmp: cannot read the file");
 }
 
 }  // namespace

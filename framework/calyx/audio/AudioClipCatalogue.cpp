@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 namespace calyx {
 namespace {
@@ -159,16 +158,14 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
 
 bool AudioClipCatalogue::LoadFile(const std::string& sContentDir, std::string& sError) {
     const std::filesystem::path p = std::filesystem::path(sContentDir) / mk_sDefaultFile;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> oText = engine::FileSystem::ReadFile(p.string());
+    if (!oText) {
         m_aClips.clear();
         m_aVariants.clear();
         sError = fmt::format("{}: can't be read", p.string());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), p.string(), sError);
+    return Parse(*oText, p.string(), sError);
 }
 
 void AudioClipCatalogue::RegisterAll(engine::AudioSystem& kAudio) const {
