@@ -14,6 +14,23 @@
 #include "engine/ui/Selectable.h"
 
 namespace engine {
+namespace {
+
+// Per-frame buffers are borrowed from the system and handed back, so the steady state
+// does not allocate; a nested call (from a handler) finds the member empty and makes its own.
+template <class T>
+std::vector<T> TakeScratch(std::vector<T>& scratch) {
+    std::vector<T> v = std::move(scratch);
+    scratch = {};
+    return v;
+}
+template <class T>
+void GiveBackScratch(std::vector<T>& scratch, std::vector<T>& used) {
+    used.clear();
+    if (used.capacity() > scratch.capacity()) scratch = std::move(used);
+}
+
+}  // namespace
 
 EventSystem::EventSystem(Engine& engine) : m_engine(engine) { m_engine.AddTicker(this, kTickOrder); }
 
@@ -96,7 +113,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) co
     out.clear();
     CanvasRegistry* registry = CanvasRegistry::Find(m_engine);
     if (!registry) return;
-    std::vector<Graphic*> graphics;
+    std::vector<Graphic*> graphics = TakeScratch(m_graphicsScratch);
     registry->CollectGraphics(graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
         Graphic* g = graphics[static_cast<std::size_t>(i)];
@@ -115,6 +132,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) co
         r.depth = i;
         out.push_back(std::move(r));
     }
+    GiveBackScratch(m_graphicsScratch, graphics);
 }
 
 GameObject* EventSystem::RaycastTop(Vector2 screen) const {
@@ -205,7 +223,7 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool down, bool u
     p.fresh = false;
     data.position = position;
     data.button = MouseButton::Left;
-    std::vector<RaycastResult> hits;
+    std::vector<RaycastResult> hits = TakeScratch(m_hitsScratch);
     RaycastAll(position, hits);
     data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     data.pointerCurrentRaycast.screenPosition = position;
@@ -231,6 +249,7 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool down, bool u
     }
     // A finger that lifts leaves whatever it was over.
     if (release) HandleEnterExit(data, nullptr);
+    GiveBackScratch(m_hitsScratch, hits);
 }
 
 void EventSystem::ProcessPointers() {
@@ -313,9 +332,11 @@ void EventSystem::Process() {
     if (CanvasRegistry* r = CanvasRegistry::Find(m_engine)) r->UpdateLayout();
     if (m_pointerInput) ProcessPointers();
     ProcessKeyboard();
-    std::vector<Ref<Selectable>> live(m_selectables.begin(), m_selectables.end());
+    std::vector<Ref<Selectable>> live = TakeScratch(m_liveScratch);
+    live.assign(m_selectables.begin(), m_selectables.end());
     for (const Ref<Selectable>& s : live)
         if (Selectable* sel = s.Get()) sel->RefreshState();
+    GiveBackScratch(m_liveScratch, live);
 }
 
 }  // namespace engine

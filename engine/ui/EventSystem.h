@@ -134,6 +134,10 @@ private:
     std::vector<Pointer> m_pointers;
     std::vector<Selectable*> m_selectables;
     std::vector<Ref<Graphic>> m_fades;
+    // Per-frame buffers lent to RaycastAll, ProcessPointer and Process.
+    mutable std::vector<Graphic*> m_graphicsScratch;
+    std::vector<RaycastResult> m_hitsScratch;
+    std::vector<Ref<Selectable>> m_liveScratch;
     float m_unscaledDelta = 0;
 };
 
