@@ -25,6 +25,14 @@ void AddSource(engine::GameObject& oRoot, float fSpatialBlend, bool bLoop, float
     kSource->SetMaxDistance(fMax);
 }
 
+// A free source for a one-shot, or null (warned) when every source of the pool is busy.
+AudioSource* FreeOneShotSource(ElasticPool<AudioSource>& kPool, std::string_view sOperation,
+                               const AudioClipPtr& sndClip) {
+    AudioSource* kSource = kPool.GetFreeElement();
+    if (!kSource) engine::Log::Warning("AudioManager - {}(). No free source for {}", sOperation, sndClip->Name());
+    return kSource;
+}
+
 }  // namespace
 
 AudioManager::~AudioManager() {
@@ -257,11 +265,8 @@ engine::Routine AudioManager::OneShot(SourceRef kSource, Callback fnCallback, bo
 void AudioManager::PlaySFX(const AudioClipPtr& sndClip, float fVolumeScale, Callback fnCallback) {
     AudioManager* k = ms_kInstance;
     if (!k || !sndClip || !Options().Sound() || !k->m_pAudioSources) return;
-    AudioSource* kSource = k->m_pAudioSources->GetFreeElement();
-    if (!kSource) {
-        engine::Log::Warning("AudioManager - PlaySFX(). No free source for {}", sndClip->Name());
-        return;
-    }
+    AudioSource* kSource = FreeOneShotSource(*k->m_pAudioSources, "PlaySFX", sndClip);
+    if (!kSource) return;
     k->PlayOneShot(kSource, sndClip, fVolumeScale, std::move(fnCallback), false, false, 0, 0);
 }
 
@@ -274,11 +279,8 @@ void AudioManager::PlaySFXAt(const AudioClipPtr& sndClip, engine::Vector3 vPosit
                              Callback fnCallback) {
     AudioManager* k = ms_kInstance;
     if (!k || !sndClip || !Options().Sound() || !k->m_p3DAudioSources) return;
-    AudioSource* kSource = k->m_p3DAudioSources->GetFreeElement();
-    if (!kSource) {
-        engine::Log::Warning("AudioManager - PlaySFXAt(). No free source for {}", sndClip->Name());
-        return;
-    }
+    AudioSource* kSource = FreeOneShotSource(*k->m_p3DAudioSources, "PlaySFXAt", sndClip);
+    if (!kSource) return;
     kSource->GetTransform()->SetPosition(vPosition);
     k->PlayOneShot(kSource, sndClip, fVolumeScale, std::move(fnCallback), true, false, 0, 0);
 }
@@ -293,11 +295,8 @@ void AudioManager::PlaySFXAt(const AudioClipPtr& sndClip, engine::Vector3 vPosit
                              float fMaxDistance, float fVolumeScale, Callback fnCallback) {
     AudioManager* k = ms_kInstance;
     if (!k || !sndClip || !Options().Sound() || !k->m_p3DAudioSources) return;
-    AudioSource* kSource = k->m_p3DAudioSources->GetFreeElement();
-    if (!kSource) {
-        engine::Log::Warning("AudioManager - PlaySFXAt(). No free source for {}", sndClip->Name());
-        return;
-    }
+    AudioSource* kSource = FreeOneShotSource(*k->m_p3DAudioSources, "PlaySFXAt", sndClip);
+    if (!kSource) return;
     const float fSavedMin = kSource->MinDistance();
     const float fSavedMax = kSource->MaxDistance();
     kSource->SetMinDistance(fMinDistance);
