@@ -17,6 +17,8 @@
 #include "game/rings/BoardScene.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
+#include "game/towers/TowerTemplates.h"
+#include "game/waves/BarrierTemplates.h"
 
 namespace duskmere {
 
@@ -26,6 +28,8 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
     if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);
+    RegisterTowerTemplates(kEngine);
+    RegisterBarrierTemplates(kEngine);
 }
 
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {

@@ -15,6 +15,9 @@
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
+#include "game/towers/PowerUpManager.h"
+#include "game/towers/TowerManager.h"
+#include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere {
@@ -76,11 +79,23 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     kSpawner->m_kMatchStoreManager = kStore;
     kGameplay->SetSpawnManager(kSpawner);
 
+    auto* kTowers = kEngine.CreateGameObject("TowerManager")->AddComponent<TowerManager>();
+    kTowers->SetGameplayManager(kGameplay);
+    kGameplay->SetTowerManager(kTowers);
+
+    // Takes the tower manager from the controller when created.
+    auto* kBarriers = kEngine.CreateGameObject("BarrierManager")->AddComponent<BarrierManager>();
+    kBarriers->SetGameplayManager(kGameplay);
+    kGameplay->SetBarrierManager(kBarriers);
+
+    // No power-up kind exists yet, so its list is empty.
+    auto* kPowerUps = kEngine.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
+    kPowerUps->SetGameplayManager(kGameplay);
+    kGameplay->SetPowerUpManager(kPowerUps);
+
     auto* kMusic = kEngine.CreateGameObject("MatchMusic")->AddComponent<MatchMusic>();
     kMusic->SetGameplayManager(kGameplay);
     kMusic->m_kMusic = GameContent::Sound(kEngine, MatchMusic::mk_sMusic);
-    // Tower, barrier and power-up managers join here (and the controller's loading wait)
-    // when they exist.
 }
 
 }  // namespace duskmere

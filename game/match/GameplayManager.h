@@ -32,8 +32,8 @@ class EnemyManager;
 class SpawnManager;
 class MatchStoreManager;
 class PlayerBase;
-// Next issue; each joins the loading wait (IsLoaded) when it lands.
 class TowerManager;
+// Next issue; each joins the loading wait (IsLoaded) when it lands.
 class BarrierManager;
 class PowerUpManager;
 
@@ -87,11 +87,14 @@ public:
     duskmere::CirclesManager* CirclesManager() const { return m_kCircleManager.Get(); }
     duskmere::MatchStoreManager* MatchStoreManager() const { return m_kMatchStoreManager.Get(); }
     duskmere::PlayerBase* PlayerBase() const { return m_kPlayerBase.Get(); }
+    void SetTowerManager(duskmere::TowerManager* kManager);
     void SetEnemyManager(duskmere::EnemyManager* kManager);
     void SetSpawnManager(duskmere::SpawnManager* kManager);
     void SetCirclesManager(duskmere::CirclesManager* kManager);
     void SetMatchStoreManager(duskmere::MatchStoreManager* kManager);
     void SetPlayerBase(duskmere::PlayerBase* kPlayerBase);
+    void SetBarrierManager(duskmere::BarrierManager* kManager);
+    void SetPowerUpManager(duskmere::PowerUpManager* kManager);
 
     // Sets the lives and raises OnMatchStart, then runs the match routine (its first step now).
     void StartMatch();

@@ -9,20 +9,28 @@
 #include "game/match/PlayerBase.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
+#include "game/towers/PowerUpManager.h"
+#include "game/towers/TowerManager.h"
+#include "game/waves/BarrierManager.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere {
 
+void GameplayManager::SetTowerManager(duskmere::TowerManager* kManager) { m_kTowerManager = kManager; }
 void GameplayManager::SetEnemyManager(duskmere::EnemyManager* kManager) { m_kEnemyManager = kManager; }
 void GameplayManager::SetSpawnManager(duskmere::SpawnManager* kManager) { m_kSpawnManager = kManager; }
 void GameplayManager::SetCirclesManager(duskmere::CirclesManager* kManager) { m_kCircleManager = kManager; }
 void GameplayManager::SetMatchStoreManager(duskmere::MatchStoreManager* kManager) { m_kMatchStoreManager = kManager; }
 void GameplayManager::SetPlayerBase(duskmere::PlayerBase* kPlayerBase) { m_kPlayerBase = kPlayerBase; }
+void GameplayManager::SetBarrierManager(duskmere::BarrierManager* kManager) { m_kBarrierManager = kManager; }
+void GameplayManager::SetPowerUpManager(duskmere::PowerUpManager* kManager) { m_kPowerUpManager = kManager; }
 
-// TowerManager and BarrierManager join here (IsLoaded) when they exist.
 bool GameplayManager::AreManagersLoaded() const {
     const duskmere::EnemyManager* kEnemies = m_kEnemyManager.Get();
-    return !kEnemies || kEnemies->IsLoaded();
+    const duskmere::TowerManager* kTowers = m_kTowerManager.Get();
+    const duskmere::BarrierManager* kBarriers = m_kBarrierManager.Get();
+    return (!kEnemies || kEnemies->IsLoaded()) && (!kTowers || kTowers->IsLoaded()) &&
+           (!kBarriers || kBarriers->IsLoaded());
 }
 
 bool GameplayManager::IsSpawnerSpawning() const {

@@ -1,0 +1,159 @@
+#pragma once
+// Behaviour shared by every tower kind: placement on a ring slot, the per-frame targeting and
+// shot timer, the projectile pool, upgrade levels, inhibition and pause. The kinds override
+// ComputeTargetAttack / Shoot; the shot timer step is shared through TickShotTimer.
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+#include "framework/calyx/animation/SpriteAnimationData.h"
+#include "framework/calyx/audio/AudioClipVariants.h"
+#include "framework/calyx/pools/Pool.h"
+#include "game/match/eGameplayPauses.h"
+#include "game/towers/TowerData.h"
+#include "game/towers/TowerType.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+namespace calyx {
+class SpriteAnimation;
+}
+
+namespace duskmere {
+
+class BaseEnemy;
+class Circle;
+class EnemyManager;
+class GameplayManager;
+class Projectile;
+class Slot;
+class TowerManager;
+
+class BaseTower : public engine::Component {
+public:
+    // ---- virtual operations ----
+    // Once per pooled tower, by the tower manager after its pool is made.
+    virtual void Init(duskmere::GameplayManager* kGameplayManager);
+    virtual void Activate(duskmere::Slot* kSlot);
+    // A kind overriding one of the two adds "using BaseTower::Deactivate;".
+    virtual void Deactivate() { Deactivate(true); }
+    virtual void Deactivate(bool bStopProjectile);
+    virtual void Pause(eGameplayPauses ePause);
+    virtual void Resume(eGameplayPauses ePause);
+    // One level up; the store checks the bound first.
+    virtual void Upgrade();
+    // The per-frame attack step (base: nearest enemy, one shot per period).
+    virtual void ComputeTargetAttack();
+    virtual void Shoot();
+    virtual void OnProjectileStop(Projectile* kProjectile);
+
+    // Switches the tower off for fTime seconds of unpaused scaled time; ignored while inhibited.
+    void Inhibit(float fTime);
+    void UpdateTextures();
+
+    // ---- state ----
+    duskmere::Circle* Circle() const { return m_kCircle.Get(); }
+    duskmere::Slot* Slot() const { return m_kSlot.Get(); }
+    const duskmere::TowerData& TowerData() const;
+    int CurrentUpgrade() const { return m_iCurrentUpgrade; }
+    const std::vector<Projectile*>& ActiveProjectiles() const { return m_akActiveProjectiles; }
+    float InhibitionTime() const { return m_fInhibitionTime; }
+    bool IsInhibited() const { return m_fInhibitionTime > 0; }
+    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    duskmere::TowerManager* TowerManager() const { return m_kTowerManager.Get(); }
+    duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
+    // Null for kinds without a projectile template.
+    calyx::Pool<Projectile>* ProjectilesPool() const { return m_pProjectilesPool.get(); }
+    eTowerType TowerType() const { return m_eTowerType; }
+    BaseEnemy* CurrentTarget() const { return m_oCurrentTarget.Get(); }
+    float TimeSinceLastShoot() const { return m_fTimeSinceLastShoot; }
+    bool NoEnemiesInAreaLastFrame() const { return m_bNoEnemiesInAreaLastFrame; }
+    // Projectiles made beyond the authored pool because every one was in flight.
+    int ExtraProjectiles() const { return m_iExtraProjectiles; }
+
+    // ---- level values (TowerData.Levels[CurrentUpgrade]) ----
+    const TowerLevelData& LevelData() const;
+    float ShootDistance() const { return LevelData().ShootDistance(); }
+    float Damage() const { return LevelData().Damage(); }
+    float EoTDuration() const { return LevelData().EoTDuration(); }
+    float AoERadius() const { return LevelData().AoERadius(); }
+    float SlowDownFactor() const { return LevelData().SlowDownFactor(); }
+    float FlyingDamageMultiplier() const { return LevelData().FlyingDmgMultiplier(); }
+    int MaxChainLength() const { return LevelData().MaxChainLength(); }
+    float ChainAttackDistance() const { return LevelData().ChainAttackDistance(); }
+    float LaserBeamWidth() const { return LevelData().LaserBeamWidth(); }
+    float ShootFrequency() const { return TowerData().ShootFrequency(); }
+    float ProjectileSpeed() const { return TowerData().ProjectileSpeed(); }
+
+    // ---- authored on the template (before the tower is created) ----
+    eTowerType m_eTowerType = eTowerType::INVALID;
+    engine::Ref<engine::SpriteRenderer> m_rCrackImage;
+    engine::Ref<engine::SpriteRenderer> m_rCrackImageRear;
+    engine::Ref<engine::SpriteRenderer> m_rInhibitDome;
+    // Inactive object on the template; none means no projectile pool.
+    engine::Ref<Projectile> m_kPorjectileMold;
+    int m_iProjectilePoolSize = 10;
+    engine::Ref<calyx::SpriteAnimation> m_kAnimator;
+    std::vector<calyx::SpriteAnimationDataPtr> m_akAnimationShot;
+    calyx::AudioClipVariants ma_sndTowerShot;
+    engine::AudioClipPtr m_sndTowerBuild;
+    engine::AudioClipPtr m_sndTowerDestroy;
+    engine::AudioClipPtr m_sndTowerUpgrade;
+    engine::AudioClipPtr m_sndTowerUpgradeSignal;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override {}
+    void OnDisable() override {}
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    // The shared timer rule around one search-and-shoot: advances the timer, returns false
+    // while waiting for the next shot; otherwise the caller searches and shoots and then
+    // calls EndShotTimer with whether the search found an enemy.
+    bool BeginShotTimer();
+    void EndShotTimer(bool bFoundEnemy);
+    void SetCurrentTarget(BaseEnemy* kEnemy);
+    void SetNoEnemiesInAreaLastFrame(bool b) { m_bNoEnemiesInAreaLastFrame = b; }
+    // A free projectile, growing the pool by one when every one is in flight; null without a pool.
+    Projectile* TakeProjectile();
+    // Plays the level's shot animation and a shot sound.
+    void PlayShotFeedback();
+    bool MatchPaused() const;
+    float DeltaTime() const;
+    void PlaySoundAt(const engine::AudioClipPtr& sndClip);
+    // The ring's slot manager arrays, through the slot.
+    void ShowRestingFrame();
+
+private:
+    engine::Routine InhibitionCountdown();
+    void MakeProjectilePool();
+    void InitProjectile(Projectile* kProjectile);
+
+    engine::Ref<duskmere::Circle> m_kCircle;
+    engine::Ref<duskmere::Slot> m_kSlot;
+    const duskmere::TowerData* m_kTowerData = nullptr;
+    int m_iCurrentUpgrade = 0;
+    std::vector<Projectile*> m_akActiveProjectiles;
+    float m_fInhibitionTime = 0;
+    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<duskmere::TowerManager> m_kTowerManager;
+    engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
+    std::unique_ptr<calyx::Pool<Projectile>> m_pProjectilesPool;
+    engine::Ref<BaseEnemy> m_oCurrentTarget;
+    float m_fTimeSinceLastShoot = 0;
+    bool m_bNoEnemiesInAreaLastFrame = true;
+    engine::Quaternion m_qBaseRotation;
+    int m_iExtraProjectiles = 0;
+    // Grown past the authored pool (first free of the pool, then of these).
+    std::vector<engine::Ref<Projectile>> m_akExtraProjectiles;
+    engine::RoutineHandle m_hInhibition;
+};
+
+}  // namespace duskmere

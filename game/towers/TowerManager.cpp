@@ -1,0 +1,219 @@
+#include "game/towers/TowerManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/MatchStoreManager.h"
+#include "game/profile/DataManager.h"
+#include "game/rings/Slot.h"
+#include "game/towers/BaseTower.h"
+#include "game/towers/TowerDataManager.h"
+
+namespace duskmere {
+
+namespace {
+bool ValidKind(eTowerType e) {
+    const int i = static_cast<int>(e);
+    return i >= 0 && i < kTowerTypeCount;
+}
+std::size_t Index(eTowerType e) { return static_cast<std::size_t>(e); }
+}  // namespace
+
+TowerManager::TowerManager() {
+    m_aeTowersTypeOnBattlefield.reserve(kTowerTypeCount);
+    m_akActiveTowers.reserve(20);
+}
+
+TowerManager::~TowerManager() = default;
+
+void TowerManager::OnCreate() {
+    BaseGameplayManager::OnCreate();
+    engine::GameObject* oHolder = GetEngine().CreateGameObject("TowerTemplates", GetTransform());
+    oHolder->SetActive(false);
+    m_oTemplates = oHolder;
+    StartRoutine(LoadRoutine());
+}
+
+void TowerManager::OnDestroy() {
+    for (auto& p : m_apTowers) p.reset();
+    m_akActiveTowers.clear();
+}
+
+engine::Routine TowerManager::LoadRoutine() {
+    const duskmere::GameplayManager* gm = GameplayManager();
+    const std::vector<eTowerType> aeUnlocked = DataManager::UnlockedTowers();
+    const int iSize = gm ? gm->LevelData().TotalSlots() : 0;
+    for (eTowerType eKind : aeUnlocked) {
+        if (!ValidKind(eKind)) continue;
+        const std::string sPath = TowerDataManager::GetTemplateLocation(eKind);
+        engine::GameObject* oHolder = m_oTemplates.Get();
+        engine::GameObject* oTemplate =
+            oHolder ? GetEngine().Instantiate(sPath, oHolder->GetTransform(), false) : nullptr;
+        BaseTower* kMold = oTemplate ? oTemplate->GetComponent<BaseTower>() : nullptr;
+        if (!kMold) {
+            engine::Log::Error("TowerManager - LoadRoutine(). Can't load the tower template {}", sPath);
+            co_await engine::NextFrame();
+            continue;
+        }
+        m_akTowersMold[Index(eKind)] = kMold;
+        auto pPool = std::make_unique<calyx::Pool<BaseTower>>(kMold, iSize, GetTransform());
+        for (const auto& r : pPool->Elements())
+            if (BaseTower* t = r.Get()) t->Init(GameplayManager());
+        m_apTowers[Index(eKind)] = std::move(pPool);
+        co_await engine::NextFrame();
+    }
+    m_bIsLoaded = true;
+}
+
+const calyx::Pool<BaseTower>* TowerManager::PoolOf(eTowerType eTower) const {
+    return ValidKind(eTower) ? m_apTowers[Index(eTower)].get() : nullptr;
+}
+
+int TowerManager::TowersOfType(eTowerType eTower) const {
+    return ValidKind(eTower) ? m_aiTowersPerType[Index(eTower)] : 0;
+}
+
+// ---------------------------------------------------------------- placement
+
+bool TowerManager::CanPlaceTower(eTowerType eTower, const Slot* kSlot) const {
+    const calyx::Pool<BaseTower>* kPool = PoolOf(eTower);
+    return kPool && kSlot && !kSlot->Tower() && kPool->HasFreeElement();
+}
+
+BaseTower* TowerManager::PlaceTower(eTowerType eTower, Slot* kSlot) {
+    const calyx::Pool<BaseTower>* kPool = PoolOf(eTower);
+    if (!kPool) {
+        engine::Log::Error("TowerManager - PlaceTower(). There is no pool of {}", ToString(eTower));
+        return nullptr;
+    }
+    if (!kSlot || kSlot->Tower()) {
+        engine::Log::Error("TowerManager - PlaceTower(). The slot is missing or taken");
+        return nullptr;
+    }
+    BaseTower* kTower = kPool->GetFreeElement();
+    if (!kTower) {
+        engine::Log::Error("TowerManager - PlaceTower(). The pool of {} has no free tower", ToString(eTower));
+        return nullptr;
+    }
+    kTower->Activate(kSlot);
+    m_akActiveTowers.push_back(kTower);
+    kSlot->SetTowerOnSlot(kTower);
+    if (++m_aiTowersPerType[Index(eTower)] == 1) m_aeTowersTypeOnBattlefield.push_back(eTower);
+    OnTowerPlaced(kTower, kSlot);
+    return kTower;
+}
+
+void TowerManager::Forget(BaseTower* kTower) {
+    auto it = std::find(m_akActiveTowers.begin(), m_akActiveTowers.end(), kTower);
+    if (it != m_akActiveTowers.end()) m_akActiveTowers.erase(it);
+}
+
+void TowerManager::RemoveTower(BaseTower* kTower) {
+    if (!kTower || std::find(m_akActiveTowers.begin(), m_akActiveTowers.end(), kTower) == m_akActiveTowers.end()) {
+        engine::Log::Warning("TowerManager - RemoveTower(). The tower is not placed");
+        return;
+    }
+    kTower->Deactivate();
+    Forget(kTower);
+    Slot* kSlot = kTower->Slot();
+    if (kSlot) kSlot->RemoveTowerFromSlot();
+    const eTowerType eKind = kTower->TowerType();
+    if (ValidKind(eKind) && --m_aiTowersPerType[Index(eKind)] < 1) {
+        m_aiTowersPerType[Index(eKind)] = 0;
+        auto& ae = m_aeTowersTypeOnBattlefield;
+        ae.erase(std::remove(ae.begin(), ae.end(), eKind), ae.end());
+    }
+    OnTowerRemoved(kTower, kSlot);
+}
+
+void TowerManager::UpgradeTower(BaseTower* kTower) {
+    if (!kTower) return;
+    kTower->Upgrade();
+    OnTowerUpgrade(kTower);
+}
+
+BaseTower* TowerManager::BuyAndPlaceTower(eTowerType eTower, Slot* kSlot) {
+    duskmere::GameplayManager* gm = GameplayManager();
+    duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr;
+    if (!kStore || !CanPlaceTower(eTower, kSlot) || !kStore->CanBuyTower(eTower)) return nullptr;
+    if (!kStore->BuyTower(eTower)) return nullptr;
+    return PlaceTower(eTower, kSlot);
+}
+
+bool TowerManager::BuyAndUpgradeTower(BaseTower* kTower) {
+    duskmere::GameplayManager* gm = GameplayManager();
+    duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr;
+    if (!kStore || !kTower || !kStore->BuyTowerUpgrade(kTower)) return false;
+    UpgradeTower(kTower);
+    return true;
+}
+
+void TowerManager::SellTower(BaseTower* kTower) {
+    if (!kTower || std::find(m_akActiveTowers.begin(), m_akActiveTowers.end(), kTower) == m_akActiveTowers.end())
+        return;
+    duskmere::GameplayManager* gm = GameplayManager();
+    if (duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr) kStore->RemoveTower(kTower);
+    RemoveTower(kTower);
+}
+
+void TowerManager::InhibitTowers(eTowerType eTower, float fDuration) {
+    const std::vector<BaseTower*> akTowers = m_akActiveTowers;
+    for (BaseTower* t : akTowers)
+        if (t->TowerType() == eTower) t->Inhibit(fDuration);
+}
+
+BaseTower* TowerManager::ClosestTower(const engine::GameObject* oObject) const {
+    return oObject ? ClosestTower(oObject->GetTransform()) : nullptr;
+}
+
+BaseTower* TowerManager::ClosestTower(const engine::Transform* tTransform) const {
+    if (!tTransform) return nullptr;
+    const engine::Vector3 vPos = tTransform->Position();
+    BaseTower* kBest = nullptr;
+    float fBest = std::numeric_limits<float>::infinity();
+    for (BaseTower* t : m_akActiveTowers) {
+        const float d = engine::Vector3::Distance(t->GetTransform()->Position(), vPos);
+        if (d < fBest) {
+            fBest = d;
+            kBest = t;
+        }
+    }
+    return kBest;
+}
+
+std::optional<std::vector<BaseTower*>> TowerManager::ActiveTowersOfType(eTowerType eTower) const {
+    const calyx::Pool<BaseTower>* kPool = PoolOf(eTower);
+    if (!kPool || TowersOfType(eTower) < 1) return std::nullopt;
+    return kPool->GetUsedElements();
+}
+
+// ---------------------------------------------------------------- match events
+
+void TowerManager::OnPause(eGameplayPauses ePause) {
+    BaseGameplayManager::OnPause(ePause);
+    const std::vector<BaseTower*> akTowers = m_akActiveTowers;
+    for (BaseTower* t : akTowers) t->Pause(ePause);
+}
+
+void TowerManager::OnResume(eGameplayPauses ePause) {
+    BaseGameplayManager::OnResume(ePause);
+    const std::vector<BaseTower*> akTowers = m_akActiveTowers;
+    for (BaseTower* t : akTowers) t->Resume(ePause);
+}
+
+void TowerManager::OnMatchEnd(bool bSuccess) {
+    BaseGameplayManager::OnMatchEnd(bSuccess);
+    const std::vector<BaseTower*> akTowers = m_akActiveTowers;
+    for (BaseTower* t : akTowers) t->Deactivate();
+    m_akActiveTowers.clear();
+    m_aeTowersTypeOnBattlefield.clear();
+    m_aiTowersPerType.fill(0);
+}
+
+}  // namespace duskmere

@@ -1,0 +1,195 @@
+#include "game/towers/TowerTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/towers/BaseTower.h"
+#include "game/towers/Projectile.h"
+#include "game/towers/TowerDataManager.h"
+#include "game/towers/TowerKindTemplates.h"
+
+namespace duskmere {
+
+namespace {
+
+std::string ArtFolder(eTowerType eKind) { return "towers/" + std::string(ToString(eKind)); }
+
+engine::AudioClipPtr Clip(engine::Engine& kEngine, const std::string& sName) {
+    engine::AudioSystem& kAudio = engine::AudioSystem::Of(kEngine);
+    return kAudio.HasClip(sName) ? kAudio.FindClip(sName) : nullptr;
+}
+
+engine::SpriteRenderer* AddSprite(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
+                                  const std::string& sSprite, int iOrder) {
+    engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    if (!sSprite.empty()) r->SetSprite(engine::MakeSprite(sSprite));
+    r->SetSortingLayer("Towers", 20);
+    r->SetSortingOrder(iOrder);
+    return r;
+}
+
+engine::ParticleSystem* AddEffect(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
+                                  engine::Color cColor, bool bLoop) {
+    engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->SetPlayOnAwake(false);
+    ps->SetLoop(bLoop);
+    ps->SetDuration(bLoop ? 1.0f : 0.3f);
+    ps->SetMaxParticles(32);
+    ps->SetStartLifetime({0.2f, 0.4f});
+    ps->SetStartSpeed({0.2f, 0.6f});
+    ps->SetStartSize({0.06f, 0.12f});
+    ps->SetStartColor(cColor);
+    ps->SetRandomDirection(true);
+    if (bLoop)
+        ps->SetRateOverTime(20);
+    else
+        ps->AddBurst(0, 16);
+    o->SetActive(false);
+    return ps;
+}
+
+// Up from the flight line and back down, peaking at half the flight.
+engine::AnimationCurve Arc(float fPeak) {
+    return engine::AnimationCurve({{0, 0, 0, 4 * fPeak}, {0.5f, fPeak, 0, 0}, {1, 0, -4 * fPeak, 0}});
+}
+
+void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
+    engine::Engine& kEngine = oRoot.GetEngine();
+    engine::Transform* tRoot = oRoot.GetTransform();
+    switch (eKind) {
+        case eTowerType::Base: {
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/base_pellet", 30);
+            oRoot.AddComponent<Projectile>();
+            break;
+        }
+        case eTowerType::Ice: {
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/ice_shard", 30);
+            oRoot.AddComponent<IceProjectile>();
+            break;
+        }
+        case eTowerType::Power: {
+            auto* p = oRoot.AddComponent<PowerProjectile>();
+            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/power_orb", 30);
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", {1, 0.85f, 0.4f, 1}, true);
+            p->m_crvHeigh = Arc(0.4f);
+            p->m_ePowerHitHaptic = calyx::eHaptic::LightImpact;
+            break;
+        }
+        case eTowerType::Bubble: {
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/bubble", 30);
+            auto* p = oRoot.AddComponent<SlowdownProjectile>();
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", {0.55f, 0.9f, 0.4f, 1}, true);
+            p->m_crvHeigh = Arc(0.5f);
+            p->m_crvScale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
+            break;
+        }
+        case eTowerType::Missile: {
+            auto* p = oRoot.AddComponent<MissileProjectile>();
+            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/missile", 30);
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", {1, 0.55f, 0.2f, 1}, false);
+            p->m_crvHeigh = Arc(1.0f);
+            // Full damage at the centre, a third at the edge.
+            p->m_oRatioDamage = engine::AnimationCurve::Linear(0, 1, 1, 0.33f);
+            p->m_oMissileHitAudio = Clip(kEngine, "Towers/Missile/Blast");
+            p->m_eMissileHitHaptic = calyx::eHaptic::MediumImpact;
+            break;
+        }
+        case eTowerType::Oil: {
+            auto* p = oRoot.AddComponent<OilProjectile>();
+            p->m_spProj = AddSprite(kEngine, tRoot, "Sprite", "projectiles/oil_drop", 30);
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", {0.25f, 0.2f, 0.15f, 1}, true);
+            p->m_crvHeigh = Arc(0.6f);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool HasProjectile(eTowerType eKind) {
+    switch (eKind) {
+        case eTowerType::Base:
+        case eTowerType::Power:
+        case eTowerType::Bubble:
+        case eTowerType::Ice:
+        case eTowerType::Oil:
+        case eTowerType::Missile: return true;
+        default: return false;
+    }
+}
+
+calyx::SpriteAnimationDataPtr ShotClip(eTowerType eKind, int iLevel) {
+    auto kClip = std::make_shared<calyx::SpriteAnimationData>();
+    for (int i = 0; i < 3; ++i)
+        kClip->m_asFrames.push_back(engine::MakeSprite(ArtFolder(eKind) + "/shot_" + std::to_string(iLevel) + "_" +
+                                                       std::to_string(i)));
+    kClip->m_iFPS = 16;
+    return kClip;
+}
+
+void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour) {
+    engine::Engine& kEngine = oRoot.GetEngine();
+    engine::Transform* tRoot = oRoot.GetTransform();
+    engine::SpriteRenderer* kRear = AddSprite(kEngine, tRoot, "CrackRear", "", 0);
+    engine::SpriteRenderer* kFront = AddSprite(kEngine, tRoot, "CrackFront", "", 2);
+    engine::SpriteRenderer* kSprite = AddSprite(kEngine, tRoot, "Sprite", "", 1);
+    engine::SpriteRenderer* kDome = AddSprite(kEngine, tRoot, "InhibitDome", "fx/shield", 3);
+    kDome->SetEnabled(false);
+    auto* kAnimator = oRoot.AddComponent<calyx::SpriteAnimation>();
+    kAnimator->SetTarget(kSprite);
+
+    BaseTower* kTower = fnBehaviour ? fnBehaviour(oRoot) : oRoot.AddComponent<BaseTower>();
+    if (!kTower) return;
+    kTower->m_eTowerType = eKind;
+    kTower->m_rCrackImage = kFront;
+    kTower->m_rCrackImageRear = kRear;
+    kTower->m_rInhibitDome = kDome;
+    kTower->m_kAnimator = kAnimator;
+    const std::size_t uLevels = std::max<std::size_t>(TowerDataManager::GetTower(eKind).Levels().size(), 1);
+    for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(eKind, static_cast<int>(i)));
+    kSprite->SetSprite(kTower->m_akAnimationShot.front()->m_asFrames.back());
+    if (auto sndShot = Clip(kEngine, "Towers/" + std::string(ToString(eKind)) + "/Shot"))
+        kTower->ma_sndTowerShot.m_akVariants = {sndShot};
+    kTower->m_sndTowerBuild = Clip(kEngine, "Towers/Build");
+    kTower->m_sndTowerDestroy = Clip(kEngine, "Towers/Destroy");
+    kTower->m_sndTowerUpgrade = Clip(kEngine, "Towers/Upgrade");
+
+    const std::string sProjectile = GetProjectileTemplateLocation(eKind);
+    if (!sProjectile.empty()) {
+        engine::GameObject* oMold = kEngine.Instantiate(sProjectile, tRoot, false);
+        if (oMold) {
+            oMold->SetActive(false);
+            kTower->m_kPorjectileMold = oMold->GetComponent<Projectile>();
+        }
+    }
+}
+
+}  // namespace
+
+std::string GetProjectileTemplateLocation(eTowerType eTower) {
+    if (!HasProjectile(eTower)) return {};
+    const std::string sName(ToString(eTower));
+    return "Towers/" + sName + "/" + sName + "Projectile";
+}
+
+void RegisterTowerTemplate(engine::Engine& kEngine, eTowerType eTower, TowerBehaviourFactory fnBehaviour) {
+    const std::string sProjectile = GetProjectileTemplateLocation(eTower);
+    if (!sProjectile.empty())
+        kEngine.Templates().Register(sProjectile, [eTower](engine::GameObject& o) { BuildProjectile(o, eTower); });
+    kEngine.Templates().Register(TowerDataManager::GetTemplateLocation(eTower),
+                                 [eTower, fnBehaviour](engine::GameObject& o) { BuildTower(o, eTower, fnBehaviour); });
+}
+
+void RegisterTowerTemplates(engine::Engine& kEngine) {
+    RegisterTowerKindTemplates(kEngine);
+    for (int i = 0; i < kTowerTypeCount; ++i)
+        RegisterTowerTemplate(kEngine, static_cast<eTowerType>(i), TowerKindFactory(static_cast<eTowerType>(i)));
+}
+
+}  // namespace duskmere

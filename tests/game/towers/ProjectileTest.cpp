@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/game/towers/TowerMatchFixture.h"
+
+namespace duskmere::test {
+namespace {
+
+class ProjectileTest : public TowerMatch {
+protected:
+    // Fires one shot from a tower on slot 0 (at the origin) and keeps it from firing again.
+    BaseTower* OneShot(eTowerType eKind) {
+        BaseTower* t = Place(eKind);
+        if (!t) return nullptr;
+        m_engine->Step();
+        t->Inhibit(1000);
+        return t;
+    }
+    template <class P>
+    std::vector<P*> ProjectilesOf(BaseTower* t) {
+        std::vector<P*> ak;
+        for (const auto& r : t->ProjectilesPool()->Elements()) ak.push_back(dynamic_cast<P*>(r.Get()));
+        return ak;
+    }
+};
+
+TEST_F(ProjectileTest, EachKindAppliesItsEffectToItsTarget) {
+    LoadTowerMatch();
+    struct Case {
+        eTowerType eKind;
+        bool bDamage;
+        bool bFreeze;
+        bool bSlow;
+    };
+    const std::vector<Case> akCases = {
+        {eTowerType::Base, true, false, false},
+        {eTowerType::Power, true, false, false},
+        {eTowerType::Ice, false, true, false},
+        {eTowerType::Bubble, true, false, true},
+    };
+    for (const Case& c : akCases) {
+        SCOPED_TRACE(std::string(ToString(c.eKind)));
+        BaseEnemy* e = Enemy({1.2f, 0, 0});
+        BaseTower* t = OneShot(c.eKind);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->ActiveProjectiles().size(), 1u);
+        const float fDamage = t->Damage();
+        StepUntil([e, c] { return e->Life() < 1000 || e->IsFrozen() || e->IsSlowdown(); }, 120);
+        if (c.bSlow) {
+            // The hit's damage at once, the slowdown's own ticks on top.
+            EXPECT_LE(e->Life(), 1000 - fDamage + 1e-3f);
+            EXPECT_FLOAT_EQ(e->SlowdownFactor(), t->SlowDownFactor());
+        } else if (c.bDamage) {
+            EXPECT_NEAR(e->Life(), 1000 - fDamage, 1e-3f);
+        } else {
+            EXPECT_FLOAT_EQ(e->Life(), 1000);
+        }
+        EXPECT_EQ(e->IsFrozen(), c.bFreeze);
+        if (c.bFreeze) {
+            EXPECT_NEAR(e->FreezeDuration(), t->EoTDuration(), 0.05f);
+        }
+        EXPECT_EQ(e->IsSlowdown(), c.bSlow);
+        SettleProjectiles(t);
+        EXPECT_TRUE(t->ActiveProjectiles().empty());
+        EXPECT_TRUE(t->ProjectilesPool()->GetUsedElements().empty()) << "the projectile is back in its pool";
+        m_kTowers->RemoveTower(t);
+        e->RemoveEnemy();
+        m_engine->Step();
+    }
+}
+
+TEST_F(ProjectileTest, MissileBlastFallsOffWithDistanceAndSparesTheEdge) {
+    LoadTowerMatch();
+    BaseTower* t = Place(eTowerType::Missile);
+    const float fRadius = t->AoERadius();
+    ASSERT_GT(fRadius, 0.0f);
+    for (MissileProjectile* p : ProjectilesOf<MissileProjectile>(t)) {
+        ASSERT_NE(p, nullptr);
+        p->m_crvHeigh = {};  // a flat flight lands exactly on the aim
+        p->m_oRatioDamage = engine::AnimationCurve::Linear(0, 1, 1, 0.5f);
+    }
+    BaseEnemy* a = Enemy({2, 0, 0});
+    BaseEnemy* b = Enemy({2, fRadius * 0.5f, 0});
+    BaseEnemy* c = Enemy({2, fRadius, 0});
+    m_engine->Step();
+    t->Inhibit(1000);
+    ASSERT_EQ(t->ActiveProjectiles().size(), 1u);
+    SettleProjectiles(t);
+    EXPECT_NEAR(a->Life(), 1000 - t->Damage(), 1e-3f);
+    EXPECT_NEAR(b->Life(), 1000 - t->Damage() * 0.75f, 1e-2f);
+    EXPECT_FLOAT_EQ(c->Life(), 1000) << "an enemy exactly at the blast radius is not hit";
+}
+
+TEST_F(ProjectileTest, LobAtZeroDistanceLandsAtOnceWithoutDividingByZero) {
+    LoadTowerMatch();
+    BaseEnemy* e = Enemy({0, 0, 0});
+    BaseTower* t = OneShot(eTowerType::Missile);
+    ASSERT_NE(t, nullptr);
+    m_engine->Run(2);
+    EXPECT_LT(e->Life(), 1000.0f);
+    EXPECT_TRUE(std::isfinite(e->Life()));
+    for (const auto& r : t->ProjectilesPool()->Elements()) {
+        const engine::Vector3 v = r.Get()->GetTransform()->Position();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    }
+    SettleProjectiles(t);
+    EXPECT_TRUE(t->ActiveProjectiles().empty());
+}
+
+TEST_F(ProjectileTest, OilPuddleBurnsGroundEnemiesInItsRadiusOnly) {
+    LoadTowerMatch();
+    BaseTower* t = Place(eTowerType::Oil);
+    const float fRadius = t->AoERadius();
+    BaseEnemy* kTarget = Enemy({1, 0, 0});
+    BaseEnemy* kNear = Enemy({1 + fRadius * 0.5f, 0, 0});
+    BaseEnemy* kFlying = Enemy({1, 0.1f, 0}, eEnemyType::TinyWings);
+    BaseEnemy* kFar = Enemy({1 + fRadius * 1.5f, 0, 0});
+    ASSERT_TRUE(kFlying && kFlying->IsFlying());
+    m_engine->Step();
+    t->Inhibit(1000);
+    ASSERT_EQ(t->ActiveProjectiles().size(), 1u);
+    SettleProjectiles(t, 900);
+    ASSERT_TRUE(t->ActiveProjectiles().empty());
+    const float fExpected = t->Damage() * t->EoTDuration();
+    EXPECT_NEAR(1000 - kTarget->Life(), fExpected, t->Damage() / 30.0f);
+    EXPECT_NEAR(1000 - kNear->Life(), fExpected, t->Damage() / 30.0f);
+    EXPECT_FLOAT_EQ(kFlying->Life(), 1000) << "a puddle never burns flying enemies";
+    EXPECT_FLOAT_EQ(kFar->Life(), 1000);
+}
+
+TEST_F(ProjectileTest, PauseFreezesFlightsAndPuddles) {
+    LoadTowerMatch();
+    BaseTower* t = Place(eTowerType::Oil);
+    BaseEnemy* e = Enemy({1.5f, 0, 0});
+    m_engine->Step();
+    t->Inhibit(1000);
+    Projectile* p = t->ActiveProjectiles().front();
+    m_kGm->Pause(eGameplayPauses::Pause);
+    const engine::Vector3 v = p->GetTransform()->Position();
+    m_engine->Run(60);
+    EXPECT_EQ(p->GetTransform()->Position(), v);
+    m_kGm->Resume(eGameplayPauses::Pause);
+    ASSERT_TRUE(StepUntil([e] { return e->Life() < 1000; }, 120));
+    m_kGm->Pause(eGameplayPauses::Pause);
+    const float fLife = e->Life();
+    m_engine->Run(60);
+    EXPECT_FLOAT_EQ(e->Life(), fLife);
+    m_kGm->Resume(eGameplayPauses::Pause);
+    m_engine->Run(10);
+    EXPECT_LT(e->Life(), fLife);
+}
+
+TEST_F(ProjectileTest, ShotsInFlightVanishWhenARingRestsAtANewAngleAfterThePause) {
+    LoadTowerMatch();
+    for (eTowerType eKind : {eTowerType::Base, eTowerType::Power, eTowerType::Missile})
+        for (bool bTurned : {true, false}) {
+            SCOPED_TRACE(std::string(ToString(eKind)) + (bTurned ? " turned" : " not turned"));
+            BaseEnemy* e = Enemy({1.7f, 0, 0});
+            BaseTower* t = OneShot(eKind);
+            ASSERT_NE(t, nullptr);
+            ASSERT_EQ(t->ActiveProjectiles().size(), 1u);
+            m_kGm->Pause(eGameplayPauses::Rotation);
+            m_engine->Run(3);
+            m_akRings[0]->HasCircleRotationChanged = bTurned;
+            m_kGm->Resume(eGameplayPauses::Rotation);
+            SettleProjectiles(t);
+            EXPECT_TRUE(t->ActiveProjectiles().empty());
+            EXPECT_TRUE(t->ProjectilesPool()->GetUsedElements().empty());
+            if (bTurned) {
+                EXPECT_FLOAT_EQ(e->Life(), 1000) << "a cancelled shot does not hit";
+            } else {
+                EXPECT_LT(e->Life(), 1000);
+            }
+            m_akRings[0]->HasCircleRotationChanged = false;
+            m_kTowers->RemoveTower(t);
+            e->RemoveEnemy();
+            m_engine->Step();
+        }
+}
+
+TEST_F(ProjectileTest, StraightShotChasesAFadingTargetAndStopsWhenItIsGone) {
+    LoadTowerMatch();
+    BaseEnemy* e = Enemy({1.7f, 0, 0}, eEnemyType::HalfStep, 1);
+    BaseTower* t = OneShot(eTowerType::Base);
+    ASSERT_EQ(t->ActiveProjectiles().size(), 1u);
+    e->Hit(100, true);  // dies, fades out, goes back to its pool
+    ASSERT_TRUE(e->IsDead());
+    SettleProjectiles(t);
+    EXPECT_TRUE(t->ActiveProjectiles().empty());
+    EXPECT_TRUE(t->ProjectilesPool()->GetUsedElements().empty());
+}
+
+}  // namespace
+}  // namespace duskmere::test
