@@ -199,5 +199,106 @@ ParticleLook LivesGained() {
     return l;
 }
 
+ParticleLook PowerTrail() {
+    ParticleLook l;
+    l.sSprite = "projectiles/power_trail";
+    l.cFrom = Gold;
+    l.cTo = Amber;
+    l.kSize = {0.12f, 0.2f};
+    l.kSpeed = {0.0f, 0.1f};
+    l.kLifetime = {0.2f, 0.35f};
+    l.fRate = 30;
+    l.bLoop = true;
+    l.fDuration = 1;
+    l.bAdditive = true;
+    l.fBox = 0.05f;
+    l.bWorldSpace = true;
+    return l;
+}
+
+ParticleLook BubbleTrail() {
+    ParticleLook l = PowerTrail();
+    l.sSprite = "fx/slow_drop";
+    l.cFrom = Leaf;
+    l.cTo = Mint;
+    l.kSize = {0.08f, 0.14f};
+    l.fRate = 20;
+    l.bAdditive = false;
+    return l;
+}
+
+ParticleLook Blast() {
+    ParticleLook l;
+    l.sSprite = "projectiles/blast_2";
+    l.cFrom = Gold;
+    l.cTo = Ember;
+    l.kSize = {0.5f, 0.9f};
+    l.kSpeed = {0.1f, 0.4f};
+    l.kLifetime = {0.25f, 0.4f};
+    l.iBurst = 4;
+    l.fDuration = 0.5f;
+    l.bAdditive = true;
+    l.fBox = 0.3f;
+    return l;
+}
+
+ParticleLook OilPuddle() {
+    ParticleLook l;
+    l.sSprite = "projectiles/oil_puddle";
+    l.cFrom = Hex(0xffffff, 0.85f);
+    l.cTo = Hex(0xffffff, 0.7f);
+    l.kSize = {0.9f, 1.1f};
+    l.kSpeed = {0.0f, 0.0f};
+    l.kLifetime = {1.0f, 1.4f};
+    l.fRate = 2;
+    l.iBurst = 1;
+    l.bLoop = true;
+    l.fDuration = 1;
+    l.fBox = 0.1f;
+    l.iMaxParticles = 6;
+    l.iSortingOrder = -5;
+    return l;
+}
+
+ParticleLook LaserSparks() {
+    ParticleLook l;
+    l.sSprite = "fx/spark";
+    l.cFrom = Rose;
+    l.cTo = Ember;
+    l.kSize = {0.06f, 0.14f};
+    l.kSpeed = {0.05f, 0.2f};
+    l.kLifetime = {0.25f, 0.5f};
+    l.fRate = 80;
+    l.fDuration = 0.3f;
+    l.bAdditive = true;
+    l.iMaxParticles = 64;
+    return l;
+}
+
+ParticleLook IceGlow() {
+    ParticleLook l;
+    l.sSprite = "fx/frost";
+    l.cFrom = Hex(0xc8f2ff, 0.8f);
+    l.cTo = Hex(0x7fc8f2, 0.6f);
+    l.kSize = {0.06f, 0.12f};
+    l.kSpeed = {0.05f, 0.2f};
+    l.kLifetime = {0.25f, 0.5f};
+    l.fRate = 6;
+    l.bLoop = true;
+    l.fDuration = 1;
+    l.iMaxParticles = 64;
+    return l;
+}
+
+ParticleLook IceShards() {
+    ParticleLook l = IceGlow();
+    l.cFrom = Ice;
+    l.cTo = Sky;
+    l.fRate = 80;
+    l.bLoop = false;
+    l.fDuration = 0.3f;
+    return l;
+}
+
 }  // namespace looks
 }  // namespace duskmere

@@ -49,6 +49,13 @@ ParticleLook SlotLoop();
 ParticleLook Coin();
 ParticleLook LivesLost();
 ParticleLook LivesGained();
+ParticleLook PowerTrail();
+ParticleLook BubbleTrail();
+ParticleLook Blast();
+ParticleLook OilPuddle();
+ParticleLook LaserSparks();
+ParticleLook IceGlow();
+ParticleLook IceShards();
 }  // namespace looks
 
 }  // namespace duskmere

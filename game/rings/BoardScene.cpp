@@ -138,6 +138,13 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
 
         auto* slots = ringObj->AddComponent<SlotsManager>();
         slots->SetSlotTexture(slotSprite);
+        std::vector<engine::SpritePtr> front, rear, inhibit;
+        for (int level = 0; art.HasSprite(fmt::format("rings/tower_base_front_{}", level)); ++level) {
+            front.push_back(art.Sprite(fmt::format("rings/tower_base_front_{}", level)));
+            rear.push_back(art.Sprite(fmt::format("rings/tower_base_rear_{}", level)));
+            inhibit.push_back(art.Sprite(fmt::format("rings/inhibit_dome_{}", level)));
+        }
+        slots->SetSlotTowerTextures(std::move(front), std::move(rear), std::move(inhibit));
         std::vector<engine::Ref<Slot>> slotList;
         for (const BoardSlotData& s : ring.Slots()) {
             engine::GameObject* so = e.CreateGameObject(fmt::format("Slot {}", s.ID()), frame->GetTransform());
