@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/common/KeepUpright.h"
 #include "game/common/ParticleLook.h"
 #include "game/common/SortingLayers.h"
 #include "game/content/ArtManifest.h"
@@ -52,6 +53,8 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     const ArtManifest& kArt = ArtManifest::Of(kEngine);
 
     engine::Transform* tRoot = oRoot.GetTransform();
+    // Carried by a turning ring, the enemy still stands upright with its bar above its head.
+    oRoot.AddComponent<KeepUpright>();
     engine::GameObject* oSprite = kEngine.CreateGameObject("Sprite", tRoot);
     oSprite->GetTransform()->SetLocalScale({fScale, fScale, 1});
     auto* kRenderer = oSprite->AddComponent<engine::SpriteRenderer>();

@@ -4,7 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/common/KeepUpright.h"
 #include "game/common/Palette.h"
+#include "game/common/ParticleLook.h"
 #include "game/common/SortingLayers.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
@@ -43,6 +45,7 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     const ArtManifest& kArt = ArtManifest::Of(kEngine);
     engine::GameObject* oBase = kEngine.CreateGameObject("PlayerBase");
     engine::GameObject* oBodrin = kEngine.CreateGameObject("Bodrin", oBase->GetTransform());
+    oBodrin->AddComponent<KeepUpright>();
     auto* kBodrin = oBodrin->AddComponent<engine::SpriteRenderer>();
     kBodrin->SetSortingLayer(sorting::kEnemies);
     kBodrin->SetSortingOrder(-1);
@@ -51,13 +54,16 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kBase = oBase->AddComponent<PlayerBase>();
     kBase->SetGameplayManager(kGameplay);
     kBase->m_kAnimations = kBodrinAnim;
-    kBase->m_tUpright = oBodrin->GetTransform();
     kBase->m_kAnimIdle = kArt.ClipOrStill("bodrin/sleep", "bodrin/sleep_0");
     kBodrin->SetSprite(kBase->m_kAnimIdle->m_asFrames.front());
     for (const char* sPoke : {"bodrin/poke_startle", "bodrin/poke_grumble"})
         if (auto kClip = kArt.Clip(sPoke)) kBase->m_akPokes.push_back(kClip);
     kBase->m_kAudioRonf = GameContent::Sound(kEngine, "Bodrin/Snore");
     kBase->m_kAudioPoke = GameContent::Sounds(kEngine, "Bodrin/Poke");
+    kBase->m_kVFXDamage = ApplyParticleLook(*kEngine.CreateGameObject("VFX Damage", oBodrin->GetTransform()),
+                                            looks::LivesLost(), sorting::kEffects);
+    kBase->m_kVFXLife = ApplyParticleLook(*kEngine.CreateGameObject("VFX Life", oBodrin->GetTransform()),
+                                          looks::LivesGained(), sorting::kEffects);
     kGameplay->SetPlayerBase(kBase);
 
     // The rings register themselves here when the board scene arrives.

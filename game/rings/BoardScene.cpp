@@ -185,8 +185,8 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             auto* element = po->AddComponent<PathElement>();
             element->SetPath(MakeWaypoints(e, po->GetTransform(), "Waypoint", path.Path()));
             element->SetAlternative(MakeWaypoints(e, po->GetTransform(), "Alternative", path.Alternative()));
-            AddPathDots(e, po->GetTransform(), path.Path(), pathDot, palette::Hex(0xd4c6f0, 0.45f));
-            AddPathDots(e, po->GetTransform(), path.Alternative(), pathDot, palette::Hex(0xd4c6f0, 0.3f));
+            AddPathDots(e, po->GetTransform(), path.Path(), pathDot, palette::Hex(0xd4c6f0, 0.6f));
+            AddPathDots(e, po->GetTransform(), path.Alternative(), pathDot, palette::Hex(0xd4c6f0, 0.4f));
             elements.push_back(element);
         }
 
@@ -219,7 +219,7 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         // The way in, fainter than the ring's own paths.
         std::vector<engine::Vector2> way;
         for (const engine::Vector2& p : sp.Path()) way.push_back(p - sp.Position());
-        AddPathDots(e, so->GetTransform(), way, pathDot, palette::Hex(0xa78fd6, 0.3f));
+        AddPathDots(e, so->GetTransform(), way, pathDot, palette::Hex(0xa78fd6, 0.45f));
     }
 }
 
