@@ -44,6 +44,16 @@ std::string ArtManifest::LoadFile(const std::string& sContentDir) {
 std::string ArtManifest::Parse(const std::string& sText, const std::string& sFile) {
     m_kSprites.clear();
     m_kSequences.clear();
+    std::string sError = ParseInto(sText, sFile);
+    // A broken file keeps nothing, so no half of it is ever drawn.
+    if (!sError.empty()) {
+        m_kSprites.clear();
+        m_kSequences.clear();
+    }
+    return sError;
+}
+
+std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
     json root = json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
     float fDefaultPPU = root.value("pixelsPerUnit", 100.0f);

@@ -56,6 +56,7 @@ public:
 
 private:
     static std::string Fold(std::string_view s);
+    std::string ParseInto(const std::string& sText, const std::string& sFile);
 
     std::map<std::string, engine::SpritePtr> m_kSprites;  // by folded name
     std::map<std::string, Sequence> m_kSequences;          // by folded name

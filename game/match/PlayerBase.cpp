@@ -64,6 +64,10 @@ void PlayerBase::OnRonfAnimationStart() {
     if (m_kAudioRonf) calyx::AudioManager::PlaySFXAt(m_kAudioRonf, GetTransform()->Position(), m_kAudioRonfVolumeScale);
 }
 
+void PlayerBase::OnMatchStart() { m_bBodrinTouched = false; }
+
+void PlayerBase::OnMatchEnd(bool) { m_bBodrinTouched = true; }
+
 void PlayerBase::OnPause(eGameplayPauses) {
     if (calyx::SpriteAnimation* kAnim = m_kAnimations.Get()) kAnim->Pause();
 }

@@ -32,12 +32,15 @@ public:
     void OnRonfAnimationStart();
     // A reaction picked at random, played once, then back to sleep.
     void Poke();
-    bool IsReacting() const { return m_bBodrinTouched; }
+    // True while Bodrin is reacting or tapping him is not allowed (before and after the match).
+    bool IsBodrinTouched() const { return m_bBodrinTouched; }
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnMatchStart() override;
+    void OnMatchEnd(bool bSuccess) override;
     void OnPause(eGameplayPauses ePause) override;
     void OnResume(eGameplayPauses ePause) override;
 
@@ -45,7 +48,6 @@ private:
     void PlayIdle();
     void OnLifeChanged(int iChange);
 
-    // True while Bodrin is reacting (or tapping is not allowed).
     bool m_bBodrinTouched = true;
 };
 
