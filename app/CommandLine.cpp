@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/HeadlessMatch.h"
 #include "app/Options.h"
+#include "app/Simulator.h"
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
 
@@ -25,6 +26,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::ContentCheck: return ContentCheck(o, out, err);
         case Command::Game: return StartGame(o, out, err);
         case Command::Headless: return RunHeadlessMatch(o, out, err);
+        case Command::Simulate: return RunSimulate(o, out, err);
         case Command::Window: return RunWindowMatch(o, out, err);
         case Command::Screenshot: return RunScreenshotMatch(o, out, err);
     }

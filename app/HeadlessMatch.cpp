@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
+#include "game/towers/TowerManager.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere::app {
@@ -29,6 +30,9 @@ struct Counters {
     int enemiesSpawned = 0;
     int enemiesKilled = 0;
     int enemiesReachedCenter = 0;
+    int towersBuilt = 0;
+    int towersUpgraded = 0;
+    int coinsSpent = 0;
 };
 
 std::optional<engine::InputRecording> ReadReplay(const std::string& path, std::ostream& err) {
@@ -118,6 +122,14 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
         spawner->OnWaveStarted.Subscribe([&](int) { ++counters.wavesStarted; });
         spawner->OnEnemySpawn.Subscribe([&](eEnemyType, SpawnPoint*) { ++counters.enemiesSpawned; });
     }
+    if (TowerManager* towers = match->TowerManager()) {
+        towers->OnTowerPlaced.Subscribe([&](BaseTower*, Slot*) { ++counters.towersBuilt; });
+        towers->OnTowerUpgrade.Subscribe([&](BaseTower*) { ++counters.towersUpgraded; });
+    }
+    if (MatchStoreManager* store = match->MatchStoreManager())
+        store->OnCoinsChange.Subscribe([&](int iChange) {
+            if (iChange < 0) counters.coinsSpent -= iChange;
+        });
     DeathWatch deaths;
 
     StartPreparedMatch(*match);
@@ -158,6 +170,9 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     summary["enemiesSpawned"] = counters.enemiesSpawned;
     summary["enemiesKilled"] = counters.enemiesKilled;
     summary["enemiesReachedCenter"] = counters.enemiesReachedCenter;
+    summary["towersBuilt"] = counters.towersBuilt;
+    summary["towersUpgraded"] = counters.towersUpgraded;
+    summary["coinsSpent"] = counters.coinsSpent;
     out << summary.dump() << '\n';
     return exitCode;
 }

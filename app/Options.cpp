@@ -29,6 +29,18 @@ std::string BotList() {
     return out;
 }
 
+// "A-B" or "A" as a range of 0-based levels, A <= B.
+bool ParseLevelRange(const std::string& s, int& first, int& last) {
+    const auto dash = s.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseNumber(s, first) || first < 0) return false;
+        last = first;
+        return true;
+    }
+    return ParseNumber(s.substr(0, dash), first) && ParseNumber(s.substr(dash + 1), last) && first >= 0 &&
+           last >= first;
+}
+
 // "1280x720" with both sides in a sane range.
 bool ParseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -49,15 +61,23 @@ Commands:
   profile show      print the player profile as one JSON object
   profile reset     reset the player profile to a fresh one
   content check     load and validate all content; exit code 1 on errors
-  --headless --level N [--seed S] [--bot idle] [--replay FILE] [--record FILE]
+  --headless --level N [--seed S] [--bot idle|greedy] [--replay FILE] [--record FILE]
              [--max-minutes M]
                     play level N (0-based) without a window on the fixed clock until
                     success, game over or M minutes of match time (default 30), and
                     print one JSON line: level, result (success|gameover|timeout),
                     stars, lives, coins, gameTimer, frames, wavesStarted,
-                    enemiesSpawned, enemiesKilled, enemiesReachedCenter.
-                    --bot idle plays nothing; --record writes the per-frame input to
-                    FILE, --replay feeds a recorded input file back
+                    enemiesSpawned, enemiesKilled, enemiesReachedCenter, towersBuilt,
+                    towersUpgraded, coinsSpent.
+                    --bot idle plays nothing, --bot greedy builds and upgrades towers
+                    near the paths; --record writes the per-frame input to FILE,
+                    --replay feeds a recorded input file back
+  simulate --levels A-B [--seeds K] [--bot NAME] [--json] [--max-minutes M]
+                    play every level from A to B K times (seeds 0 to K-1, default 1)
+                    with the bot (default greedy), each match in its own process with
+                    a fresh profile of a player who has won the levels before it, and
+                    print per level: wins, mean stars, lives left, match time and
+                    coins left; --json prints the same as one JSON object
   --level N [--bot NAME] [--seed S] [--size WxH] [--frames F]
                     play level N in a window (F11 or Alt+Enter: fullscreen, F12: a
                     screenshot in the data directory); with a bot other than idle the
@@ -81,7 +101,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> words;
     bool headless = false;
-    std::optional<std::string> level, seed, bot, maxMinutes, frames, size;
+    std::optional<std::string> level, seed, bot, maxMinutes, frames, size, levels, seeds;
+    bool json = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -124,6 +145,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (auto e = value(frames, "a number of frames"); !e.empty()) return Fail(e);
         } else if (a == "--size") {
             if (auto e = value(size, "a size WxH"); !e.empty()) return Fail(e);
+        } else if (a == "--levels") {
+            if (auto e = value(levels, "a range of levels A-B"); !e.empty()) return Fail(e);
+        } else if (a == "--seeds") {
+            if (auto e = value(seeds, "a number of seeds"); !e.empty()) return Fail(e);
+        } else if (a == "--json") {
+            json = true;
         } else if (a.starts_with("-")) {
             return Fail(fmt::format("unknown option '{}'", a));
         } else {
@@ -144,6 +171,30 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         }
         return {};
     };
+    const bool simulate = !words.empty() && words[0] == "simulate";
+    if ((levels || seeds || json) && !simulate) return Fail("--levels, --seeds and --json need 'simulate'");
+    if (simulate && !headless) {
+        if (words.size() != 1) return Fail(fmt::format("'simulate' takes no command ('{}')", words[1]));
+        if (level || seed || o.replay || o.record)
+            return Fail("'simulate' plays seeds 0 to K-1 of the levels A-B: use --levels and --seeds");
+        if (o.screenshot || frames || size) return Fail("--screenshot, --frames and --size need a window, not 'simulate'");
+        if (o.dataDir) return Fail("'simulate' gives every match a fresh profile: --data-dir is not used");
+        if (!levels) return Fail("'simulate' needs --levels A-B");
+        if (!ParseLevelRange(*levels, o.firstLevel, o.lastLevel))
+            return Fail(fmt::format("--levels needs a range A-B of levels from 0 with A <= B, not '{}'", *levels));
+        if (seeds && (!ParseNumber(*seeds, o.seeds) || o.seeds < 1))
+            return Fail(fmt::format("--seeds needs a whole number from 1, not '{}'", *seeds));
+        o.bot = "greedy";
+        if (bot) {
+            if (!IsBot(*bot)) return Fail(fmt::format("unknown bot '{}' ({})", *bot, BotList()));
+            o.bot = *bot;
+        }
+        if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
+            return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
+        o.json = json;
+        o.command = Command::Simulate;
+        return {o, {}};
+    }
     if (headless) {
         if (!words.empty()) return Fail(fmt::format("--headless takes no command ('{}')", words[0]));
         if (!level) return Fail("--headless needs --level N");

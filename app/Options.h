@@ -18,6 +18,7 @@ enum class Command {
     Headless,      // --headless --level N: one match without a window, a JSON summary
     Window,        // --level N: that level's match in the window
     Screenshot,    // --level N --screenshot FILE --frames F: frame F as a PNG, no window
+    Simulate,      // simulate --levels A-B: many headless matches, a table per level
 };
 
 struct Options {
@@ -37,6 +38,12 @@ struct Options {
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 0;                         // --frames F (the window: quit after F; 0 = never)
     int width = 0, height = 0;              // --size WxH (0: remembered, or 1280x720 for shots)
+
+    // simulate (also takes --bot, --max-minutes and --content-dir)
+    int firstLevel = 0;  // --levels A-B, both included
+    int lastLevel = 0;
+    int seeds = 1;       // --seeds K: seeds 0 .. K-1 per level
+    bool json = false;   // --json
 };
 
 struct ParseResult {

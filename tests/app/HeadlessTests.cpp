@@ -90,7 +90,8 @@ TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
     nlohmann::ordered_json s = Summary(r);
     const std::vector<std::string> keys = {"level",  "result",       "stars",          "lives",
                                            "coins",  "gameTimer",    "frames",         "wavesStarted",
-                                           "enemiesSpawned", "enemiesKilled", "enemiesReachedCenter"};
+                                           "enemiesSpawned", "enemiesKilled", "enemiesReachedCenter",
+                                           "towersBuilt", "towersUpgraded", "coinsSpent"};
     std::vector<std::string> got;
     for (auto it = s.begin(); it != s.end(); ++it) got.push_back(it.key());
     EXPECT_EQ(got, keys);
@@ -111,6 +112,35 @@ TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
 
     // The same seed gives the same line.
     EXPECT_EQ(Run("--headless --level 0 --bot idle --seed 7").out, r.out);
+}
+
+TEST_F(Headless, GreedyBotWinsTheFirstLevelWhereTheIdleBotLosesIt) {
+    for (const char* seed : {"0", "3"}) {
+        Result greedy = Run(std::string("--headless --level 0 --bot greedy --seed ") + seed);
+        ASSERT_EQ(greedy.exitCode, 0) << greedy.err;
+        nlohmann::ordered_json g = Summary(greedy);
+        EXPECT_EQ(g["result"], "success") << greedy.out;
+        EXPECT_GE(g["stars"].get<int>(), 1);
+        EXPECT_GT(g["towersBuilt"].get<int>(), 0);
+        EXPECT_GT(g["enemiesKilled"].get<int>(), 0);
+        // Only towers cost coins: what was spent is what the builds and upgrades cost, and
+        // the coins left never went below zero.
+        EXPECT_GT(g["coinsSpent"].get<int>(), 0);
+        EXPECT_GE(g["coins"].get<int>(), 0);
+        fs::remove_all(m_dir / "data");
+        EXPECT_EQ(Run(std::string("--headless --level 0 --bot greedy --seed ") + seed).out, greedy.out);
+        fs::remove_all(m_dir / "data");
+
+        Result idle = Run(std::string("--headless --level 0 --bot idle --seed ") + seed);
+        ASSERT_EQ(idle.exitCode, 0) << idle.err;
+        nlohmann::ordered_json i = Summary(idle);
+        EXPECT_EQ(i["result"], "gameover") << idle.out;
+        EXPECT_EQ(i["towersBuilt"], 0);
+        EXPECT_EQ(i["coinsSpent"], 0);
+        fs::remove_all(m_dir / "data");
+        EXPECT_EQ(Run(std::string("--headless --level 0 --bot idle --seed ") + seed).out, idle.out);
+        fs::remove_all(m_dir / "data");
+    }
 }
 
 TEST_F(Headless, ALevelWithoutWavesSucceedsAtOnceAndWritesTheProfile) {

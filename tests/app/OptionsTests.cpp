@@ -26,6 +26,8 @@ TEST(Options, ParsesEveryCommand) {
         {{"--level", "1"}, Command::Window},
         {{"--level", "0", "--frames", "120", "--bot", "idle"}, Command::Window},
         {{"--level", "0", "--screenshot", "shot.png", "--frames", "600"}, Command::Screenshot},
+        {{"simulate", "--levels", "0-3"}, Command::Simulate},
+        {{"--json", "simulate", "--seeds", "5", "--levels", "2", "--content-dir", "c"}, Command::Simulate},
     };
     for (const auto& c : cases) {
         auto r = ParseArguments(c.args);
@@ -83,6 +85,29 @@ TEST(Options, KeepsTheWindowAndScreenshotSettings) {
     EXPECT_EQ(window.options->frames, 0);
 }
 
+TEST(Options, KeepsTheSimulationSettings) {
+    struct Case {
+        std::vector<std::string> args;
+        int first, last, seeds;
+        std::string bot;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"simulate", "--levels", "0-3"}, 0, 3, 1, "greedy", false},
+        {{"simulate", "--levels", "2", "--seeds", "5", "--bot", "idle", "--json"}, 2, 2, 5, "idle", true},
+        {{"simulate", "--levels", "1-1", "--seeds", "12"}, 1, 1, 12, "greedy", false},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseArguments(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->firstLevel, c.first);
+        EXPECT_EQ(r.options->lastLevel, c.last);
+        EXPECT_EQ(r.options->seeds, c.seeds);
+        EXPECT_EQ(r.options->bot, c.bot);
+        EXPECT_EQ(r.options->json, c.json);
+    }
+}
+
 TEST(Options, RejectsBadUsageWithAClearMessage) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
@@ -117,6 +142,22 @@ TEST(Options, RejectsBadUsageWithAClearMessage) {
         {{"--headless", "--level", "0", "--screenshot", "a.png", "--frames", "9"}, "need a window, not --headless"},
         {{"--level", "0", "content", "check"}, "--level takes no command ('content')"},
         {{"--headless", "--level", "0", "--level", "1"}, "--level given twice"},
+        {{"simulate"}, "'simulate' needs --levels A-B"},
+        {{"simulate", "--levels"}, "--levels needs a range of levels A-B"},
+        {{"simulate", "--levels", "3-1"}, "--levels needs a range A-B of levels from 0 with A <= B, not '3-1'"},
+        {{"simulate", "--levels", "-1-2"}, "not '-1-2'"},
+        {{"simulate", "--levels", "a-b"}, "not 'a-b'"},
+        {{"simulate", "--levels", "0-1-2"}, "not '0-1-2'"},
+        {{"simulate", "--levels", "0-1", "--seeds", "0"}, "--seeds needs a whole number from 1, not '0'"},
+        {{"simulate", "--levels", "0-1", "--seeds", "x"}, "--seeds needs a whole number from 1"},
+        {{"simulate", "--levels", "0-1", "--bot", "clever"}, "unknown bot 'clever' (idle, greedy)"},
+        {{"simulate", "--levels", "0-1", "--level", "0"}, "use --levels and --seeds"},
+        {{"simulate", "--levels", "0-1", "--frames", "3"}, "need a window, not 'simulate'"},
+        {{"simulate", "--levels", "0-1", "--data-dir", "d"}, "--data-dir is not used"},
+        {{"simulate", "now", "--levels", "0-1"}, "'simulate' takes no command ('now')"},
+        {{"simulate", "--levels", "0-1", "--headless"}, "--headless takes no command ('simulate')"},
+        {{"--levels", "0-1"}, "--levels, --seeds and --json need 'simulate'"},
+        {{"--headless", "--level", "0", "--json"}, "need 'simulate'"},
     };
     for (const auto& [args, message] : cases) {
         auto r = ParseArguments(args);
