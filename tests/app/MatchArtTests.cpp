@@ -99,8 +99,9 @@ TEST_F(MatchArt, EverySpriteAndParticleOfAPlayedMatchComesFromTheArt) {
                 ++particles;
                 auto* look = go.GetComponent<engine::ParticleSystemRenderer>();
                 EXPECT_TRUE(look && look->GetSprite()) << go.Name() << " draws default dots";
-                if (look && look->GetSprite())
+                if (look && look->GetSprite()) {
                     EXPECT_TRUE(art.HasSprite(look->GetSprite()->Path())) << go.Name() << ": " << look->GetSprite()->Path();
+                }
                 EXPECT_TRUE(!p->PlayOnAwake() || p->Loop()) << go.Name() << " bursts on its own when made";
                 EXPECT_LE(p->StartSize().max, 1.2f) << go.Name();
             }
