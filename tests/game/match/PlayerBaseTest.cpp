@@ -1,10 +1,16 @@
 // Bodrin in the match scene: asleep on his snoring loop, startled by a lost life with the
-// damage burst, a gained life shown without a startle, and his loop held while paused.
+// damage burst, a gained life shown without a startle, and his loop held while paused. And
+// the match's sounds come from the catalogue: music, snore, ring ticks, enemy cries.
 
 #include <gtest/gtest.h>
 
 #include "duskmere/BuildConfig.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "framework/calyx/audio/AudioManager.h"
+#include "game/enemies/BaseEnemy.h"
+#include "game/rings/Circle.h"
+#include "game/rings/CirclesManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
@@ -85,6 +91,26 @@ TEST_F(Bodrin, HisLoopHoldsWhileTheMatchIsPaused) {
     const int frame = m_base->m_kAnimations->Frame();
     for (int i = 0; i < 30; ++i) m_engine.Step();
     EXPECT_EQ(m_base->m_kAnimations->Frame(), frame);
+}
+
+TEST_F(Bodrin, TheMatchPlaysTheCataloguesSounds) {
+    engine::AudioSource* music = calyx::AudioManager::MusicSource();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->Clip(), nullptr);
+    EXPECT_EQ(music->Clip()->Name(), "Music/Match");
+    EXPECT_TRUE(music->IsPlaying());
+    ASSERT_NE(m_base->m_kAudioRonf, nullptr);
+    EXPECT_EQ(m_base->m_kAudioRonf->Name(), "Bodrin/Snore");
+    EXPECT_EQ(m_base->m_kAudioPoke.m_akVariants.size(), 2u);
+    Circle* ring = m_match->CirclesManager()->GetCircle(1);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->m_oCircleMovementSound->Name(), "Rings/Tick");
+
+    engine::GameObject* enemy = m_engine.Instantiate("Enemies/HalfStep", nullptr, false);
+    ASSERT_NE(enemy, nullptr);
+    auto* e = enemy->GetComponent<BaseEnemy>();
+    EXPECT_EQ(e->Battlecry().m_akVariants.size(), 2u);
+    EXPECT_EQ(e->m_kSFXDeath.m_akVariants.size(), 3u);
 }
 
 }  // namespace
