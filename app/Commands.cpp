@@ -4,6 +4,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/content/ContentLoader.h"
@@ -80,9 +81,9 @@ int ContentCheck(const Options& o, std::ostream& out, std::ostream& err) {
     return result.Ok() ? 0 : 1;
 }
 
-int StartGame(const Options&, std::ostream&, std::ostream& err) {
-    err << "duskmere: the windowed game is not part of this build yet; see 'duskmere --help' for what it can do\n";
-    return 1;
+int StartGame(const Options& o, std::ostream& out, std::ostream& err) {
+    // The menus come later: straight into the level the profile plays next.
+    return RunGameWindow(o, out, err);
 }
 
 }  // namespace duskmere::app

@@ -8,20 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Commands.h"
+#include "app/MatchSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
-#include "game/boot/RegisterGame.h"
 #include "game/bots/IBot.h"
-#include "game/content/ContentLoader.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameLevelScene.h"
 #include "game/match/GameplayManager.h"
-#include "game/match/LoadingData.h"
 #include "game/match/MatchStoreManager.h"
-#include "game/match/StartTowers.h"
-#include "game/profile/DataManager.h"
 #include "game/towers/TowerManager.h"
 #include "game/waves/SpawnManager.h"
 
@@ -77,20 +71,6 @@ private:
 }  // namespace
 
 int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std::unique_ptr<IBot> bot) {
-    if (!ApplyDataDir(o, err)) return 2;
-    auto contentDir = ResolveContentDir(o, err);
-    if (!contentDir) return 2;
-    ContentLoadResult content = ContentLoader::Load(*contentDir);
-    if (!content.Ok()) {
-        err << content.Summary() << '\n';
-        return 1;
-    }
-    const auto levelCount = content.Library()->Levels().size();
-    if (static_cast<std::size_t>(o.level) >= levelCount) {
-        err << "duskmere: --level " << o.level << " is not a level of this content (levels 0 to "
-            << static_cast<long long>(levelCount) - 1 << ")\n";
-        return 2;
-    }
     std::optional<engine::InputRecording> replay;
     if (o.replay) {
         replay = ReadReplay(*o.replay, err);
@@ -101,8 +81,6 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
         err << "duskmere: unknown bot '" << o.bot << "'\n";
         return 2;
     }
-
-    DataManager::Load();
 
     engine::Engine engine(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
     engine.Random().Seed(o.seed);
@@ -122,16 +100,12 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     }
     engine.SetInputSource(source);
 
-    CreateDataTables(engine, content.Library());
-    RegisterGame(engine, content.Library());
-    LoadingData::Of(engine).SetGameplayLevel(o.level);
-    engine.Scenes().Load(kGameLevelScene);
-    GameplayManager* match = engine.Scenes().FindFirst<GameplayManager>();
-    if (!match) {
-        err << "duskmere: the match scene has no match controller\n";
+    PreparedMatch prepared;
+    if (int code = PrepareMatch(o, o.level, engine, err, prepared)) {
         engine.SetInputSource(nullptr);
-        return 1;
+        return code;
     }
+    GameplayManager* match = prepared.match.Get();
     engine::Ref<GameplayManager> matchRef(match);
     for (int i = 0; i < kMaxLoadingFrames && matchRef && matchRef->IsLoading(); ++i) engine.Step();
     if (!matchRef || matchRef->IsLoading()) {
@@ -139,10 +113,6 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
         engine.SetInputSource(nullptr);
         return 1;
     }
-
-    // As the start screen does when play is pressed with the default picks.
-    if (MatchStoreManager* store = match->MatchStoreManager())
-        store->SetAvailableTowers(DefaultStartTowers(match->LevelData(), DataManager::UnlockedTowers()));
 
     Counters counters;
     std::optional<bool> success;
@@ -162,7 +132,7 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
         });
     DeathWatch deaths;
 
-    match->StartMatch();
+    StartPreparedMatch(*match);
     const double limitSeconds = o.maxMinutes * 60.0;
     // Pauses hold the match clock; a run that pauses for ever still ends.
     const double maxFrames = limitSeconds * 60.0 * 4.0 + 600.0;

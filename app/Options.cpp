@@ -57,7 +57,8 @@ std::string UsageText() {
 Duskmere, a tower-defence game around the sleeping Bodrin.
 
 Commands:
-  (none)            start the game in a window
+  (none)            start the game in a window (for now straight into the match of
+                    the profile's next playable level)
   profile show      print the player profile as one JSON object
   profile reset     reset the player profile to a fresh one
   content check     load and validate all content; exit code 1 on errors

@@ -139,7 +139,33 @@ bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
     SDL_Color col = ToSdlColor(r.GetColor());
     for (auto& vi : v) vi.color = col;
     m_batch->Use(tex.texture);
-    m_batch->Quad(v[0], v[1], v[2], v[3]);
+    // SDL's software rasteriser misplaces textured triangles that are much larger than the
+    // screen and partly off it (a ring band at the board's edge): big sprites go as a grid of
+    // smaller quads, the ones wholly off screen left out.
+    const float extent = std::max(maxX - minX, maxY - minY);
+    const int n = extent > 256.0f ? std::min(8, static_cast<int>(std::ceil(extent / 256.0f))) : 1;
+    if (n == 1) {
+        m_batch->Quad(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+    auto at = [&](float fx, float fy) {
+        auto lerp = [](SDL_FPoint a, SDL_FPoint b, float t) { return SDL_FPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+        SDL_FPoint bottom = lerp(v[0].position, v[1].position, fx), top = lerp(v[3].position, v[2].position, fx);
+        SDL_FPoint uvBottom = lerp(v[0].tex_coord, v[1].tex_coord, fx), uvTop = lerp(v[3].tex_coord, v[2].tex_coord, fx);
+        return SDL_Vertex{lerp(bottom, top, fy), col, lerp(uvBottom, uvTop, fy)};
+    };
+    const float step = 1.0f / static_cast<float>(n);
+    for (int iy = 0; iy < n; ++iy)
+        for (int ix = 0; ix < n; ++ix) {
+            float fx0 = static_cast<float>(ix) * step, fy0 = static_cast<float>(iy) * step;
+            SDL_Vertex q[4] = {at(fx0, fy0), at(fx0 + step, fy0), at(fx0 + step, fy0 + step), at(fx0, fy0 + step)};
+            float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
+            for (const SDL_Vertex& qv : q) {
+                qx0 = std::min(qx0, qv.position.x), qx1 = std::max(qx1, qv.position.x);
+                qy0 = std::min(qy0, qv.position.y), qy1 = std::max(qy1, qv.position.y);
+            }
+            if (OnScreen(qx0, qy0, qx1, qy1)) m_batch->Quad(q[0], q[1], q[2], q[3]);
+        }
     return true;
 }
 

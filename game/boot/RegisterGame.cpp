@@ -9,6 +9,7 @@
 #include "framework/calyx/fx/HapticManager.h"
 #include "framework/calyx/input/ControllerManager.h"
 #include "game/content/ContentLibrary.h"
+#include "game/content/GameContent.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/match/GameLevelScene.h"
@@ -23,6 +24,7 @@ namespace duskmere {
 
 void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
     engine::Engine* pEngine = &kEngine;
+    GameContent::Install(kEngine, kContent);
     kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
     if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);

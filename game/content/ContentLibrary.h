@@ -10,6 +10,7 @@
 #include "engine/input/InputMapper.h"
 #include "framework/calyx/audio/AudioClipCatalogue.h"
 #include "framework/calyx/localization/LocalizationManager.h"
+#include "game/content/ArtManifest.h"
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
 #include "game/enemies/EnemyData.h"
@@ -37,6 +38,8 @@ public:
     const engine::InputBindings& Bindings() const { return m_kBindings; }
     // The sound clips (sounds/clips.json), registered with each engine's audio system.
     const calyx::AudioClipCatalogue& Clips() const { return m_kClips; }
+    // The sprites and frame sequences (art/manifest.json), installed in each engine.
+    const ArtManifest& Art() const { return m_kArt; }
     // The localization sheets; the first tables made in a process serve Localize().
     const std::shared_ptr<calyx::LocalizationManager>& Localization() const { return m_kLocalization; }
 
@@ -49,6 +52,7 @@ private:
     std::vector<BoardData> m_akBoards;
     engine::InputBindings m_kBindings;
     calyx::AudioClipCatalogue m_kClips;
+    ArtManifest m_kArt;
     std::shared_ptr<calyx::LocalizationManager> m_kLocalization;
 };
 

@@ -220,6 +220,8 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
     library->m_kLocalization = LoadLocalization(sContentDir, errors);
     if (std::string problem; !library->m_kClips.LoadFile(sContentDir.string(), problem))
         AddPrefixedErrors(sContentDir, {problem}, errors);
+    if (std::string problem = library->m_kArt.LoadFile(sContentDir.string()); !problem.empty())
+        AddPrefixedErrors(sContentDir, {problem}, errors);
 
     // Levels are played in the order the index lists them.
     const std::string indexFile = "levels/index.json";

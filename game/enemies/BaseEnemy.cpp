@@ -299,7 +299,13 @@ void BaseEnemy::RemoveEnemy() {
     GetGameObject()->SetActive(false);
 }
 
-void BaseEnemy::SetLifeFill(float fFill) { m_fLifeFill = fFill; }
+void BaseEnemy::SetLifeFill(float fFill) {
+    m_fLifeFill = fFill;
+    if (engine::Transform* t = m_tLifeFill.Get()) {
+        engine::Vector3 s = t->LocalScale();
+        t->SetLocalScale({std::clamp(fFill, 0.0f, 1.0f), s.y, s.z});
+    }
+}
 
 // ---------------------------------------------------------------- pause of visuals
 

@@ -159,6 +159,8 @@ public:
     engine::Ref<engine::Transform> m_tHitTarget;
     engine::Ref<engine::SpriteRenderer> m_kSpriteRenderer;
     engine::Ref<engine::GameObject> m_oLifeBar;
+    // The life bar's fill, scaled along x by Life / MaxLife.
+    engine::Ref<engine::Transform> m_tLifeFill;
     engine::Ref<calyx::SpriteAnimation> m_kAnimations;
     calyx::SpriteAnimationDataPtr m_kAnimIdle;
     calyx::SpriteAnimationDataPtr m_kAnimWalk;

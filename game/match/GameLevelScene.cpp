@@ -2,8 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/common/KeepUpright.h"
+#include "game/common/Palette.h"
+#include "game/common/ParticleLook.h"
+#include "game/common/SortingLayers.h"
+#include "game/content/ArtManifest.h"
+#include "game/content/GameContent.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchMusic.h"
 #include "game/match/MatchStoreManager.h"
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
@@ -24,14 +33,37 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
     oCamera->SetTag(engine::Camera::kMainCameraTag);
     oCamera->GetTransform()->SetPosition({0, 0, -10});
-    oCamera->AddComponent<engine::Camera>()->SetOrthographicSize(5.4f);
+    auto* kCamera = oCamera->AddComponent<engine::Camera>();
+    kCamera->SetOrthographicSize(5.4f);
+    kCamera->SetBackgroundColor(palette::Night);
 
     auto* kStore = kEngine.CreateGameObject("MatchStoreManager")->AddComponent<MatchStoreManager>();
     kStore->SetGameplayManager(kGameplay);
     kGameplay->SetMatchStoreManager(kStore);
 
-    auto* kBase = kEngine.CreateGameObject("PlayerBase")->AddComponent<PlayerBase>();
+    // Bodrin: the sprite sits on a child kept upright while ring 1 turns under him.
+    const ArtManifest& kArt = ArtManifest::Of(kEngine);
+    engine::GameObject* oBase = kEngine.CreateGameObject("PlayerBase");
+    engine::GameObject* oBodrin = kEngine.CreateGameObject("Bodrin", oBase->GetTransform());
+    oBodrin->AddComponent<KeepUpright>();
+    auto* kBodrin = oBodrin->AddComponent<engine::SpriteRenderer>();
+    kBodrin->SetSortingLayer(sorting::kEnemies);
+    kBodrin->SetSortingOrder(-1);
+    auto* kBodrinAnim = oBase->AddComponent<calyx::SpriteAnimation>();
+    kBodrinAnim->SetTarget(kBodrin);
+    auto* kBase = oBase->AddComponent<PlayerBase>();
     kBase->SetGameplayManager(kGameplay);
+    kBase->m_kAnimations = kBodrinAnim;
+    kBase->m_kAnimIdle = kArt.ClipOrStill("bodrin/sleep", "bodrin/sleep_0");
+    kBodrin->SetSprite(kBase->m_kAnimIdle->m_asFrames.front());
+    for (const char* sPoke : {"bodrin/poke_startle", "bodrin/poke_grumble"})
+        if (auto kClip = kArt.Clip(sPoke)) kBase->m_akPokes.push_back(kClip);
+    kBase->m_kAudioRonf = GameContent::Sound(kEngine, "Bodrin/Snore");
+    kBase->m_kAudioPoke = GameContent::Sounds(kEngine, "Bodrin/Poke");
+    kBase->m_kVFXDamage = ApplyParticleLook(*kEngine.CreateGameObject("VFX Damage", oBodrin->GetTransform()),
+                                            looks::LivesLost(), sorting::kEffects);
+    kBase->m_kVFXLife = ApplyParticleLook(*kEngine.CreateGameObject("VFX Life", oBodrin->GetTransform()),
+                                          looks::LivesGained(), sorting::kEffects);
     kGameplay->SetPlayerBase(kBase);
 
     // The rings register themselves here when the board scene arrives.
@@ -66,6 +98,10 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kPowerUps = kEngine.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
     kPowerUps->SetGameplayManager(kGameplay);
     kGameplay->SetPowerUpManager(kPowerUps);
+
+    auto* kMusic = kEngine.CreateGameObject("MatchMusic")->AddComponent<MatchMusic>();
+    kMusic->SetGameplayManager(kGameplay);
+    kMusic->m_kMusic = GameContent::Sound(kEngine, MatchMusic::mk_sMusic);
 }
 
 }  // namespace duskmere

@@ -7,8 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/AnnulusCollider.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/common/Palette.h"
+#include "game/common/ParticleLook.h"
+#include "game/common/SortingLayers.h"
+#include "game/content/ArtManifest.h"
 #include "game/content/ContentLibrary.h"
+#include "game/content/GameContent.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/PathElement.h"
@@ -42,12 +48,70 @@ PathElement::TransformList MakeWaypoints(engine::Engine& e, engine::Transform* p
     return list;
 }
 
+engine::SpriteRenderer* AddSprite(engine::GameObject& o, engine::SpritePtr sprite, int layer, int order,
+                                  engine::Color color = engine::Color::White()) {
+    auto* r = o.AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(std::move(sprite));
+    r->SetSortingLayer(layer);
+    r->SetSortingOrder(order);
+    r->SetColor(color);
+    return r;
+}
+
+// Faint dots every mk_fPathDotSpacing along a polyline of local points, under parent.
+void AddPathDots(engine::Engine& e, engine::Transform* parent, const std::vector<engine::Vector2>& points,
+                 const engine::SpritePtr& dot, engine::Color color) {
+    float next = 0, walked = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        engine::Vector2 a = points[i], b = points[i + 1];
+        float length = (b - a).Magnitude();
+        if (length <= 1e-4f) continue;
+        for (; next <= walked + length; next += BoardScene::mk_fPathDotSpacing) {
+            engine::GameObject* o = e.CreateGameObject("PathDot", parent);
+            o->GetTransform()->SetLocalPosition(engine::Vector3(a + (b - a) * ((next - walked) / length)));
+            AddSprite(*o, dot, sorting::kPaths, 0, color);
+        }
+        walked += length;
+    }
+}
+
+// The lid of a closed slot: shown while its slot is hidden, gone once it opens.
+class SlotLid : public engine::Component {
+public:
+    engine::Ref<Slot> m_kSlot;
+    engine::Ref<engine::SpriteRenderer> m_kRenderer;
+
+protected:
+    void OnLateFrame() override {
+        Slot* slot = m_kSlot.Get();
+        if (engine::SpriteRenderer* r = m_kRenderer.Get())
+            r->SetEnabled(!slot || !slot->GetGameObject()->ActiveInHierarchy());
+    }
+};
+
+// Scale that makes a ring's art reach outerEdge: the band's rim sits 2 px inside the image.
+float RingArtScale(const engine::Sprite& art, float outerEdge) {
+    float artOuter = (art.SizePixels().x * 0.5f - 2.0f) / art.PixelsPerUnit();
+    return artOuter > 0 ? outerEdge / artOuter : 1.0f;
+}
+
 }  // namespace
 
 void BoardScene::Build(engine::Engine& e, const BoardData& board) {
     engine::GameObject* root = e.CreateGameObject(board.Name());
-    auto slotSprite = engine::MakeSprite(mk_sSlotSprite);
-    auto moveSound = std::make_shared<engine::AudioClip>(mk_sMoveSound, 0.05f);
+    const ArtManifest& art = ArtManifest::Of(e);
+    auto slotSprite = art.Sprite(mk_sSlotSprite);
+    auto slotSelected = art.Sprite(mk_sSlotSelectedSprite);
+    auto slotClosed = art.Sprite(mk_sSlotClosedSprite);
+    auto pathDot = art.Sprite(mk_sPathDotSprite);
+    engine::AudioClipPtr moveSound = GameContent::Sound(e, mk_sMoveSound);
+    if (!moveSound) moveSound = std::make_shared<engine::AudioClip>(mk_sMoveSound, 0.05f);
+
+    // Bodrin's hollow in the middle of the board; it does not turn.
+    if (art.HasSprite(mk_sCentreSprite)) {
+        engine::GameObject* centre = e.CreateGameObject("Centre", root->GetTransform());
+        AddSprite(*centre, art.Sprite(mk_sCentreSprite), sorting::kRings, 1);
+    }
 
     const auto& rings = board.Rings();
     for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -62,31 +126,47 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         engine::GameObject* frame = e.CreateGameObject("Frame", ringObj->GetTransform());
         frame->GetTransform()->SetLocalRotation(Circle::RotationForAngle(0).Inverse());
 
+        // The band's art turns with the ring (its ticks show the turning).
+        const std::string bandName = fmt::format("rings/ring_{}", ring.Index());
+        if (art.HasSprite(bandName)) {
+            engine::GameObject* band = e.CreateGameObject("Band", frame->GetTransform());
+            auto sprite = art.Sprite(bandName);
+            float scale = RingArtScale(*sprite, board.OuterEdge(r));
+            band->GetTransform()->SetLocalScale({scale, scale, 1});
+            AddSprite(*band, sprite, sorting::kRings, 0);
+        }
+
         auto* slots = ringObj->AddComponent<SlotsManager>();
         slots->SetSlotTexture(slotSprite);
+        std::vector<engine::SpritePtr> front, rear, inhibit;
+        for (int level = 0; art.HasSprite(fmt::format("rings/tower_base_front_{}", level)); ++level) {
+            front.push_back(art.Sprite(fmt::format("rings/tower_base_front_{}", level)));
+            rear.push_back(art.Sprite(fmt::format("rings/tower_base_rear_{}", level)));
+            inhibit.push_back(art.Sprite(fmt::format("rings/inhibit_dome_{}", level)));
+        }
+        slots->SetSlotTowerTextures(std::move(front), std::move(rear), std::move(inhibit));
         std::vector<engine::Ref<Slot>> slotList;
         for (const BoardSlotData& s : ring.Slots()) {
             engine::GameObject* so = e.CreateGameObject(fmt::format("Slot {}", s.ID()), frame->GetTransform());
             so->GetTransform()->SetLocalPosition(engine::Vector3(s.Position()));
+            // A closed slot shows its lid from the start; the open marker covers it once the
+            // slot opens, and a tower's base covers both.
+            engine::GameObject* closed = e.CreateGameObject(fmt::format("Slot {} Closed", s.ID()), frame->GetTransform());
+            closed->GetTransform()->SetLocalPosition(engine::Vector3(s.Position()));
+            auto* lid = closed->AddComponent<SlotLid>();
+            lid->m_kRenderer = AddSprite(*closed, slotClosed, sorting::kSlots, 0);
             engine::GameObject* anchor = e.CreateGameObject("Anchor", so->GetTransform());
-            auto* marker = so->AddComponent<engine::SpriteRenderer>();
+            auto* marker = AddSprite(*so, slotSprite, sorting::kSlots, 1);
             engine::GameObject* spawnFx = e.CreateGameObject("VFX Spawn", so->GetTransform());
-            auto* spawn = spawnFx->AddComponent<engine::ParticleSystem>();
-            spawn->SetLoop(false);
-            spawn->SetPlayOnAwake(false);
-            spawn->SetDuration(0.5f);
-            spawn->SetStartLifetime(0.4f);
-            spawn->AddBurst(0, 12);
-            spawn->SetRateOverTime(0);
+            auto* spawn = ApplyParticleLook(*spawnFx, looks::SlotOpen(), sorting::kEffects);
             engine::GameObject* loopFx = e.CreateGameObject("VFX Loop", so->GetTransform());
-            auto* loop = loopFx->AddComponent<engine::ParticleSystem>();
-            loop->SetLoop(true);
-            loop->SetPlayOnAwake(false);
-            loop->SetStartLifetime(1.0f);
-            loop->SetRateOverTime(4);
+            auto* loop = ApplyParticleLook(*loopFx, looks::SlotLoop(), sorting::kSlots);
+            loopFx->GetComponent<engine::ParticleSystemRenderer>()->SetSortingOrder(3);
             engine::GameObject* selected = e.CreateGameObject("VFX Selected", so->GetTransform());
+            AddSprite(*selected, slotSelected, sorting::kSlots, 2);
             auto* slot = so->AddComponent<Slot>();
             slot->Setup(slots, anchor->GetTransform(), marker, spawn, loop, selected);
+            lid->m_kSlot = slot;
             slotList.push_back(slot);
         }
         for (std::size_t s = 0; s < ring.Slots().size(); ++s) {
@@ -105,6 +185,8 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             auto* element = po->AddComponent<PathElement>();
             element->SetPath(MakeWaypoints(e, po->GetTransform(), "Waypoint", path.Path()));
             element->SetAlternative(MakeWaypoints(e, po->GetTransform(), "Alternative", path.Alternative()));
+            AddPathDots(e, po->GetTransform(), path.Path(), pathDot, palette::Hex(0xd4c6f0, 0.6f));
+            AddPathDots(e, po->GetTransform(), path.Alternative(), pathDot, palette::Hex(0xd4c6f0, 0.4f));
             elements.push_back(element);
         }
 
@@ -134,6 +216,10 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             wp->GetTransform()->SetPosition(engine::Vector3(sp.Path()[i]));
             point->m_atPath.push_back(wp->GetTransform());
         }
+        // The way in, fainter than the ring's own paths.
+        std::vector<engine::Vector2> way;
+        for (const engine::Vector2& p : sp.Path()) way.push_back(p - sp.Position());
+        AddPathDots(e, so->GetTransform(), way, pathDot, palette::Hex(0xa78fd6, 0.45f));
     }
 }
 

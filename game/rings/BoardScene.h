@@ -18,8 +18,14 @@ class ContentLibrary;
 
 class BoardScene {
 public:
-    static constexpr const char* mk_sSlotSprite = "Rings/slot";
-    static constexpr const char* mk_sMoveSound = "Rings/CircleMove";
+    static constexpr const char* mk_sSlotSprite = "rings/slot_open";
+    static constexpr const char* mk_sSlotSelectedSprite = "rings/slot_selected";
+    static constexpr const char* mk_sSlotClosedSprite = "rings/slot_closed";
+    static constexpr const char* mk_sPathDotSprite = "rings/path_dot";
+    static constexpr const char* mk_sCentreSprite = "rings/centre";
+    static constexpr const char* mk_sMoveSound = "Rings/Tick";
+    // Distance between two path dots, in world units.
+    static constexpr float mk_fPathDotSpacing = 0.32f;
 
     // Registers a builder for every board of the library.
     static void RegisterBoardScenes(engine::Engine& kEngine, const ContentLibrary& kContent);

@@ -8,6 +8,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/common/ParticleLook.h"
+#include "game/common/SortingLayers.h"
+#include "game/content/ArtManifest.h"
 #include "game/towers/BaseTower.h"
 #include "game/towers/Projectile.h"
 #include "game/towers/TowerDataManager.h"
@@ -25,32 +28,19 @@ engine::AudioClipPtr Clip(engine::Engine& kEngine, const std::string& sName) {
 }
 
 engine::SpriteRenderer* AddSprite(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
-                                  const std::string& sSprite, int iOrder) {
+                                  const std::string& sSprite, int iOrder, int iLayer = sorting::kTowers) {
     engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
     auto* r = o->AddComponent<engine::SpriteRenderer>();
-    if (!sSprite.empty()) r->SetSprite(engine::MakeSprite(sSprite));
-    r->SetSortingLayer("Towers", 20);
+    if (!sSprite.empty()) r->SetSprite(ArtManifest::Of(kEngine).Sprite(sSprite));
+    r->SetSortingLayer(iLayer == sorting::kTowers ? "Towers" : "Projectiles", iLayer);
     r->SetSortingOrder(iOrder);
     return r;
 }
 
 engine::ParticleSystem* AddEffect(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
-                                  engine::Color cColor, bool bLoop) {
+                                  const ParticleLook& kLook) {
     engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
-    auto* ps = o->AddComponent<engine::ParticleSystem>();
-    ps->SetPlayOnAwake(false);
-    ps->SetLoop(bLoop);
-    ps->SetDuration(bLoop ? 1.0f : 0.3f);
-    ps->SetMaxParticles(32);
-    ps->SetStartLifetime({0.2f, 0.4f});
-    ps->SetStartSpeed({0.2f, 0.6f});
-    ps->SetStartSize({0.06f, 0.12f});
-    ps->SetStartColor(cColor);
-    ps->SetRandomDirection(true);
-    if (bLoop)
-        ps->SetRateOverTime(20);
-    else
-        ps->AddBurst(0, 16);
+    auto* ps = ApplyParticleLook(*o, kLook, sorting::kEffects);
     o->SetActive(false);
     return ps;
 }
@@ -65,35 +55,35 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
     engine::Transform* tRoot = oRoot.GetTransform();
     switch (eKind) {
         case eTowerType::Base: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/base_pellet", 30);
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/base_pellet", 0, sorting::kProjectiles);
             oRoot.AddComponent<Projectile>();
             break;
         }
         case eTowerType::Ice: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/ice_shard", 30);
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/ice_shard", 0, sorting::kProjectiles);
             oRoot.AddComponent<IceProjectile>();
             break;
         }
         case eTowerType::Power: {
             auto* p = oRoot.AddComponent<PowerProjectile>();
-            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/power_orb", 30);
-            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", {1, 0.85f, 0.4f, 1}, true);
+            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/power_orb", 0, sorting::kProjectiles);
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", looks::PowerTrail());
             p->m_crvHeigh = Arc(0.4f);
             p->m_ePowerHitHaptic = calyx::eHaptic::LightImpact;
             break;
         }
         case eTowerType::Bubble: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/bubble", 30);
+            AddSprite(kEngine, tRoot, "Sprite", "projectiles/bubble", 0, sorting::kProjectiles);
             auto* p = oRoot.AddComponent<SlowdownProjectile>();
-            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", {0.55f, 0.9f, 0.4f, 1}, true);
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", looks::BubbleTrail());
             p->m_crvHeigh = Arc(0.5f);
             p->m_crvScale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
             break;
         }
         case eTowerType::Missile: {
             auto* p = oRoot.AddComponent<MissileProjectile>();
-            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/missile", 30);
-            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", {1, 0.55f, 0.2f, 1}, false);
+            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/missile", 0, sorting::kProjectiles);
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", looks::Blast());
             p->m_crvHeigh = Arc(1.0f);
             // Full damage at the centre, a third at the edge.
             p->m_oRatioDamage = engine::AnimationCurve::Linear(0, 1, 1, 0.33f);
@@ -103,8 +93,8 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         }
         case eTowerType::Oil: {
             auto* p = oRoot.AddComponent<OilProjectile>();
-            p->m_spProj = AddSprite(kEngine, tRoot, "Sprite", "projectiles/oil_drop", 30);
-            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", {0.25f, 0.2f, 0.15f, 1}, true);
+            p->m_spProj = AddSprite(kEngine, tRoot, "Sprite", "projectiles/oil_drop", 0, sorting::kProjectiles);
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", looks::OilPuddle());
             p->m_crvHeigh = Arc(0.6f);
             break;
         }
@@ -124,13 +114,11 @@ bool HasProjectile(eTowerType eKind) {
     }
 }
 
-calyx::SpriteAnimationDataPtr ShotClip(eTowerType eKind, int iLevel) {
-    auto kClip = std::make_shared<calyx::SpriteAnimationData>();
-    for (int i = 0; i < 3; ++i)
-        kClip->m_asFrames.push_back(engine::MakeSprite(ArtFolder(eKind) + "/shot_" + std::to_string(iLevel) + "_" +
-                                                       std::to_string(i)));
-    kClip->m_iFPS = 16;
-    return kClip;
+// The art's shot sequence of that level, which ends on the level's resting image.
+calyx::SpriteAnimationDataPtr ShotClip(engine::Engine& kEngine, eTowerType eKind, int iLevel) {
+    const std::string sLevel = std::to_string(iLevel);
+    return ArtManifest::Of(kEngine).ClipOrStill(ArtFolder(eKind) + "/shot_" + sLevel, ArtFolder(eKind) + "/level_" + sLevel,
+                                                16);
 }
 
 void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour) {
@@ -139,7 +127,7 @@ void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviou
     engine::SpriteRenderer* kRear = AddSprite(kEngine, tRoot, "CrackRear", "", 0);
     engine::SpriteRenderer* kFront = AddSprite(kEngine, tRoot, "CrackFront", "", 2);
     engine::SpriteRenderer* kSprite = AddSprite(kEngine, tRoot, "Sprite", "", 1);
-    engine::SpriteRenderer* kDome = AddSprite(kEngine, tRoot, "InhibitDome", "fx/shield", 3);
+    engine::SpriteRenderer* kDome = AddSprite(kEngine, tRoot, "InhibitDome", "rings/inhibit_dome_0", 3);
     kDome->SetEnabled(false);
     auto* kAnimator = oRoot.AddComponent<calyx::SpriteAnimation>();
     kAnimator->SetTarget(kSprite);
@@ -152,7 +140,7 @@ void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviou
     kTower->m_rInhibitDome = kDome;
     kTower->m_kAnimator = kAnimator;
     const std::size_t uLevels = std::max<std::size_t>(TowerDataManager::GetTower(eKind).Levels().size(), 1);
-    for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(eKind, static_cast<int>(i)));
+    for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
     kSprite->SetSprite(kTower->m_akAnimationShot.front()->m_asFrames.back());
     if (auto sndShot = Clip(kEngine, "Towers/" + std::string(ToString(eKind)) + "/Shot"))
         kTower->ma_sndTowerShot.m_akVariants = {sndShot};

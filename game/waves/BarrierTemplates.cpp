@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/common/ParticleLook.h"
+#include "game/common/SortingLayers.h"
+#include "game/content/ArtManifest.h"
 #include "game/waves/BarrierManager.h"
 #include "game/waves/IceBarrier.h"
 #include "game/waves/LaserBarrier.h"
@@ -15,20 +18,12 @@ namespace {
 constexpr int kBeamOrder = 4;
 
 engine::ParticleSystem* MakeEffect(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
-                                   engine::Color cColor, bool bLoop, float fRate, engine::Vector3 vBox) {
+                                   ParticleLook kLook, engine::Vector3 vBox) {
     engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
-    auto* ps = o->AddComponent<engine::ParticleSystem>();
-    ps->SetPlayOnAwake(bLoop);
-    ps->SetLoop(bLoop);
-    ps->SetDuration(bLoop ? 1.0f : 0.3f);
-    ps->SetMaxParticles(64);
-    ps->SetRateOverTime(fRate);
-    ps->SetStartLifetime({0.25f, 0.5f});
-    ps->SetStartSpeed({0.05f, 0.2f});
-    ps->SetStartSize({0.05f, 0.12f});
-    ps->SetStartColor(cColor);
+    auto* ps = ApplyParticleLook(*o, kLook, sorting::kEffects);
     ps->SetBoxSize(vBox);
-    ps->SetRandomDirection(true);
+    // The base glow runs as long as the barrier stands.
+    ps->SetPlayOnAwake(kLook.bLoop);
     return ps;
 }
 
@@ -36,8 +31,9 @@ engine::SpriteRenderer* MakeBeam(engine::Engine& kEngine, engine::Transform* tPa
                                  const char* sSprite, int iOrder) {
     engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
     auto* r = o->AddComponent<engine::SpriteRenderer>();
-    r->SetSprite(engine::MakeSprite(sSprite));
-    r->SetSortingLayer("Towers", iOrder);
+    r->SetSprite(ArtManifest::Of(kEngine).Sprite(sSprite));
+    r->SetSortingLayer("Towers", sorting::kTowers);
+    r->SetSortingOrder(iOrder - 10);
     return r;
 }
 
@@ -49,7 +45,7 @@ void BuildLaser(engine::GameObject& oRoot) {
     b->m_afDamage = {20.0f, 30.0f, 45.0f};
     b->m_kSprite = MakeBeam(kEngine, t, "Beam", "barriers/laser_beam", kBeamOrder);
     b->m_kSpriteBlink = MakeBeam(kEngine, t, "Blink", "barriers/laser_blink", kBeamOrder + 1);
-    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", {1.0f, 0.3f, 0.3f, 1.0f}, false, 80, {1.0f, 0.05f, 0});
+    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", looks::LaserSparks(), {1.0f, 0.05f, 0});
 }
 
 void BuildIce(engine::GameObject& oRoot) {
@@ -59,10 +55,10 @@ void BuildIce(engine::GameObject& oRoot) {
     b->m_afAttackDelay = {2.5f, 2.25f, 2.0f};
     b->m_afDamage = {10.0f, 16.0f, 24.0f};
     MakeBeam(kEngine, t, "Beam", "barriers/ice_beam", kBeamOrder);
-    b->m_kVFXBase = MakeEffect(kEngine, t, "VFXBase", {0.7f, 0.9f, 1.0f, 0.8f}, true, 6, {1.0f, 0.08f, 0});
-    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", {0.8f, 0.95f, 1.0f, 1.0f}, false, 80, {1.0f, 0.1f, 0});
+    b->m_kVFXBase = MakeEffect(kEngine, t, "VFXBase", looks::IceGlow(), {1.0f, 0.08f, 0});
+    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", looks::IceShards(), {1.0f, 0.1f, 0});
     b->m_kVFXAttackExplosion = MakeEffect(kEngine, b->m_kVFXAttack.Get()->GetTransform(), "VFXAttackExplosion",
-                                          {1.0f, 1.0f, 1.0f, 1.0f}, false, 120, {1.0f, 0.1f, 0});
+                                          looks::Frozen(), {1.0f, 0.1f, 0});
 }
 
 }  // namespace

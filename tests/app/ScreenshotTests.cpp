@@ -71,4 +71,24 @@ TEST_F(Screenshot, FailsCleanlyOnABadLevelOrFile) {
     EXPECT_NE(ReadAll(m_dir / "err").find("can't write the screenshot"), std::string::npos);
 }
 
+// Level 0 played by the greedy bot, by eye: at frame 600 the dusk sky, ring 1 with its ticks
+// and faint paths, Bodrin asleep in the middle and the bot's first towers on their bases
+// (the first wave is still on its way); at frame 1800 the wave walks in, one enemy falling.
+TEST_F(Screenshot, LevelZeroWithTheGreedyBotMatchesItsGoldens) {
+    for (int frame : {600, 1800}) {
+        const std::string name = "level0_greedy_frame" + std::to_string(frame) + ".png";
+        std::string shot = (m_dir / name).string();
+        ASSERT_EQ(Run("--level 0 --frames " + std::to_string(frame) + " --bot greedy --seed 1 --size 960x540 --screenshot " +
+                      shot),
+                  0)
+            << ReadAll(m_dir / "err");
+        EXPECT_EQ(ReadAll(m_dir / "err").find("placeholder"), std::string::npos) << ReadAll(m_dir / "err");
+        SDL_Surface* s = IMG_Load(shot.c_str());
+        ASSERT_NE(s, nullptr);
+        duskmere::test::ImageDiff diff = duskmere::test::CompareWithGolden(s, name, 2, 50);
+        EXPECT_TRUE(diff.ok) << name << ": " << diff.message;
+        SDL_FreeSurface(s);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// What every way of playing a match shares: the content loaded and checked, the profile
+// loaded, the game registered with an engine and the match scene of a level loaded; and
+// starting it as the start screen does when play is pressed with the default picks.
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace duskmere {
+class ContentLibrary;
+class GameplayManager;
+}  // namespace duskmere
+
+namespace duskmere::app {
+
+struct PreparedMatch {
+    std::string contentDir;
+    std::shared_ptr<const ContentLibrary> content;
+    int level = 0;
+    engine::Ref<GameplayManager> match;
+};
+
+// Loads the content and the profile, registers the game with the engine (its clock, seed
+// and input source already set) and loads the match scene of level, or of the profile's
+// next playable level when none is given. 0, or the exit code with a message on err
+// (1 bad content or no match controller, 2 bad usage such as a level the content lacks).
+int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& engine, std::ostream& err,
+                 PreparedMatch& out);
+
+// The level the profile plays next, within the content's levels.
+int NextPlayableLevel(const ContentLibrary& content);
+
+// Gives the store the default start towers and starts the match (it must have loaded).
+void StartPreparedMatch(GameplayManager& match);
+
+}  // namespace duskmere::app

@@ -1,0 +1,65 @@
+#pragma once
+// The game's view of content/art/manifest.json: every sprite with its size, pivot and scale,
+// and the frame sequences, so builders make sprites that draw at the art's own size and
+// clips that play at the art's own rate. Names are looked up without regard to case.
+//
+// The art is a service of each engine (ArtManifest::Of(engine)); the game installs the
+// loaded manifest when it registers itself. Without one (tests built in code), a sprite is
+// made from its name alone and a sequence is missing.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "framework/calyx/animation/SpriteAnimationData.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace duskmere {
+
+class ArtManifest {
+public:
+    struct Sequence {
+        calyx::SpriteAnimationDataPtr kClip;
+        bool bLoop = false;
+    };
+
+    // Reads <content dir>/art/manifest.json. An empty string on success, else
+    // "art/manifest.json: <field>: <problem>".
+    std::string LoadFile(const std::string& sContentDir);
+    std::string Parse(const std::string& sText, const std::string& sFile = "art/manifest.json");
+
+    // The sprite of that name with its manifest size and pivot; unknown names give a sprite
+    // of the name alone (the back end shows its placeholder).
+    engine::SpritePtr Sprite(std::string_view sName) const;
+    bool HasSprite(std::string_view sName) const;
+    // The sequence's clip (shared), or null.
+    calyx::SpriteAnimationDataPtr Clip(std::string_view sName) const;
+    bool Loops(std::string_view sName) const;
+    // A clip of the sequence, or of the one sprite when there is no such sequence
+    // (a resting image shown as a one-frame clip), never null.
+    calyx::SpriteAnimationDataPtr ClipOrStill(std::string_view sSequence, std::string_view sStill,
+                                              int iFPS = 8) const;
+
+    std::size_t SpriteCount() const { return m_kSprites.size(); }
+    std::size_t SequenceCount() const { return m_kSequences.size(); }
+
+    // The engine's art, made empty on first use.
+    static ArtManifest& Of(engine::Engine& kEngine);
+    // Copies kArt into the engine's service.
+    static void Install(engine::Engine& kEngine, const ArtManifest& kArt);
+
+private:
+    static std::string Fold(std::string_view s);
+    std::string ParseInto(const std::string& sText, const std::string& sFile);
+
+    std::map<std::string, engine::SpritePtr> m_kSprites;  // by folded name
+    std::map<std::string, Sequence> m_kSequences;          // by folded name
+};
+
+}  // namespace duskmere

@@ -1,0 +1,49 @@
+// `duskmere` alone plays the profile's next level: the shared match setup picks it, within
+// the content's levels, and loads that level's match.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Commands.h"
+#include "app/MatchSetup.h"
+#include "engine/core/Engine.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/LoadingData.h"
+#include "game/profile/DataManager.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace duskmere;
+
+namespace {
+
+TEST(MatchSetup, WithoutALevelTheProfilesNextPlayableLevelIsLoaded) {
+    const fs::path dir = testsupport::FreshTempDir("match-setup");
+    app::Options o;
+    o.dataDir = (dir / "data").string();
+    std::ostringstream err;
+    // {next level in the profile, level loaded}: past the last level plays the last one.
+    for (auto [next, expected] : {std::pair{2, 2}, std::pair{0, 0}, std::pair{99, 3}}) {
+        ASSERT_TRUE(app::ApplyDataDir(o, err));
+        DataManager::Load();
+        DataManager::SetNextLevel(next);
+        ASSERT_TRUE(DataManager::Save());
+
+        engine::Engine e(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+        app::PreparedMatch match;
+        ASSERT_EQ(app::PrepareMatch(o, std::nullopt, e, err, match), 0) << err.str();
+        EXPECT_EQ(match.level, expected) << "next " << next;
+        EXPECT_EQ(LoadingData::Of(e).GameplayLevel(), expected);
+        ASSERT_NE(match.match.Get(), nullptr);
+    }
+    // An explicit level the content lacks is a usage error.
+    engine::Engine e(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+    app::PreparedMatch match;
+    EXPECT_EQ(app::PrepareMatch(o, 12, e, err, match), 2);
+    EXPECT_NE(err.str().find("--level 12 is not a level of this content"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Enemies as they are drawn: the kind's sequences from the art, mirrored when walking left,
+// the life bar's fill following the life left, upright on a turned ring.
+
+#include <gtest/gtest.h>
+
+#include "duskmere/BuildConfig.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/calyx/animation/SpriteAnimation.h"
+#include "game/content/ArtManifest.h"
+#include "game/enemies/BaseEnemy.h"
+#include "tests/game/enemies/EnemyMatchFixture.h"
+
+namespace duskmere {
+namespace {
+
+using engine::Vector3;
+
+class EnemyArt : public test::EnemyMatch {
+protected:
+    void SetUp() override {
+        test::EnemyMatch::SetUp();
+        ArtManifest art;
+        ASSERT_EQ(art.LoadFile(build::kSourceContentDir), "");
+        ArtManifest::Install(*m_engine, art);
+        LoadMatch(test::EnemyLevel(1, {test::Wave(1000, {test::Spawn("HalfStep", 0)})}));
+    }
+};
+
+TEST_F(EnemyArt, WalksWithItsKindsFramesFacingTheWayItGoesUnderItsLifeBar) {
+    ASSERT_FALSE(HasFatalFailure());
+    const ArtManifest& art = ArtManifest::Of(*m_engine);
+    BaseEnemy* e = m_kEnemies->SpawnEnemyOnPath(Path({{2, 0, 0}, {-2, 0, 0}, {-2, 3, 0}}), nullptr, eEnemyType::HalfStep);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_kAnimWalk, art.Clip("enemies/HalfStep/walk"));
+    EXPECT_EQ(e->m_kAnimDie, art.Clip("enemies/HalfStep/death"));
+    engine::SpriteRenderer* sprite = e->m_kSpriteRenderer.Get();
+    for (int i = 0; i < 10; ++i) m_engine->Step();
+    EXPECT_TRUE(sprite->FlipX());
+    EXPECT_TRUE(art.HasSprite(sprite->SpritePath())) << sprite->SpritePath();
+    EXPECT_EQ(sprite->GetSprite()->SizePixels().x, 64.0f);
+
+    engine::Transform* fill = e->m_tLifeFill.Get();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->LocalScale().x, 1.0f);
+    e->Hit(e->MaxLife() * 0.25f, true);
+    EXPECT_FLOAT_EQ(fill->LocalScale().x, 0.75f);
+    // The fill stretches from the bar's left edge.
+    EXPECT_EQ(fill->GetGameObject()->GetComponent<engine::SpriteRenderer>()->GetSprite()->Pivot().x, 0.0f);
+
+    // A turned parent (a ring) leaves the enemy upright after the frame.
+    e->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 0, 40));
+    m_engine->Step();
+    EXPECT_NEAR(engine::Quaternion::Angle(e->GetTransform()->Rotation(), engine::Quaternion::Identity()), 0.0f, 1e-3f);
+
+    e->Hit(e->MaxLife(), true);
+    EXPECT_FLOAT_EQ(fill->LocalScale().x, 0.0f);
+    EXPECT_FALSE(e->m_oLifeBar->ActiveSelf());
+    EXPECT_EQ(e->m_kAnimations->Animation(), art.Clip("enemies/HalfStep/death"));
+}
+
+}  // namespace
+}  // namespace duskmere
