@@ -57,7 +57,7 @@ TEST_F(SdlInputTest, FingersGetSmallIdsThatAreReusedOnceLifted) {
         e.tfinger.x = x;
         e.tfinger.y = y;
         auto out = Translate(e);
-        return out.empty() ? TouchEvent{-1} : std::get<TouchEvent>(out[0]);
+        return out.empty() ? TouchEvent{-1, TouchPhase::Canceled, {}} : std::get<TouchEvent>(out[0]);
     };
     EXPECT_EQ(finger(SDL_FINGERDOWN, 1001, 0.25f, 0.1f), (TouchEvent{0, TouchPhase::Began, {400, 900}}));
     EXPECT_EQ(finger(SDL_FINGERDOWN, 1002, 0.5f, 0.5f), (TouchEvent{1, TouchPhase::Began, {800, 500}}));
