@@ -69,25 +69,25 @@ Mix_Chunk* SdlAudioDevice::Load(const AudioClip& clip) {
     return c;
 }
 
-Mix_Chunk* SdlAudioDevice::Synthesise(const std::string& spec, float seconds) {
+Mix_Chunk* SdlAudioDevice::Synthesise(const std::string& recipe, float seconds) {
     // synth:<wave>:<frequency>:<volume>
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= spec.size(); ++i) {
-        if (i == spec.size() || spec[i] == ':') {
-            parts.push_back(spec.substr(start, i - start));
+    for (std::size_t i = 0; i <= recipe.size(); ++i) {
+        if (i == recipe.size() || recipe[i] == ':') {
+            parts.push_back(recipe.substr(start, i - start));
             start = i + 1;
         }
     }
     if (parts.size() != 4) {
-        Log::Warning("SdlAudioDevice - Synthesise(). Bad synthesis \"{}\"", spec);
+        Log::Warning("SdlAudioDevice - Synthesise(). Bad synthesis \"{}\"", recipe);
         return nullptr;
     }
     const std::string& wave = parts[1];
     float freq = std::clamp(ParseFloat(parts[2], 440.0f), 1.0f, 20000.0f);
     float volume = std::clamp(ParseFloat(parts[3], 0.5f), 0.0f, 1.0f);
     int frames = std::max(1, static_cast<int>(std::lround(std::clamp(seconds, 0.01f, 600.0f) * m_frequency)));
-    std::vector<Uint8>& buffer = m_synthBuffers[spec];
+    std::vector<Uint8>& buffer = m_synthBuffers[recipe];
     buffer.assign(static_cast<std::size_t>(frames) * kFrameBytes, 0);
     auto* out = reinterpret_cast<std::int16_t*>(buffer.data());
     std::uint32_t noise = 0x12345678u;  // fixed seed: the same clip every run

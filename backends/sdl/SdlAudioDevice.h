@@ -58,7 +58,7 @@ private:
     };
 
     Mix_Chunk* Load(const AudioClip& clip);
-    Mix_Chunk* Synthesise(const std::string& spec, float seconds);
+    Mix_Chunk* Synthesise(const std::string& recipe, float seconds);
     bool Play(VoiceId id, Voice& v, float offsetSeconds);
     void Apply(const Voice& v);
     Voice* Find(VoiceId id);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/RunBinary.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdio>
@@ -21,18 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::RunResult;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadAll;
 
 using testsupport::Hex;
 
@@ -43,12 +35,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    Result Run(const std::string& args) {
-        fs::path out = m_dir / "stdout", err = m_dir / "stderr";
-        std::string cmd = std::string(DUSKMERE_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
-        int status = std::system(cmd.c_str());
-        return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
-    }
+    Result Run(const std::string& args) { return testsupport::RunCaptured(std::string(DUSKMERE_BINARY) + " " + args, m_dir); }
 
     std::string DataDir() const { return (m_dir / "data").string(); }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/RunBinary.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
@@ -27,18 +28,9 @@ namespace fs = std::filesystem;
 namespace duskmere {
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::RunResult;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadAll;
 
 int CountMatches(const std::string& text, const std::string& pattern) {
     std::regex re(pattern);
@@ -57,11 +49,8 @@ protected:
     }
 
     Result Run(const std::string& args) {
-        fs::path out = m_dir / "stdout", err = m_dir / "stderr";
-        std::string cmd = std::string(DUSKMERE_BINARY) + " --data-dir " + (m_dir / "data").string() + " " + args +
-                          " >" + out.string() + " 2>" + err.string();
-        int status = std::system(cmd.c_str());
-        return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+        return testsupport::RunCaptured(
+            std::string(DUSKMERE_BINARY) + " --data-dir " + (m_dir / "data").string() + " " + args, m_dir);
     }
 
     // In process, with a fresh profile in its own data directory.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/RunBinary.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -25,18 +26,9 @@ namespace fs = std::filesystem;
 namespace duskmere {
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::RunResult;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadAll;
 
 class Simulate : public ::testing::Test {
 protected:
@@ -50,13 +42,10 @@ protected:
     }
 
     Result Run(const std::string& args) {
-        fs::path out = m_dir / "stdout", err = m_dir / "stderr";
         // Its own temporary root, to see that the simulator cleans up after itself.
         fs::create_directories(m_dir / "tmp");
-        std::string cmd = "TMPDIR=" + (m_dir / "tmp").string() + " " + std::string(DUSKMERE_BINARY) + " " + args +
-                          " >" + out.string() + " 2>" + err.string();
-        int status = std::system(cmd.c_str());
-        return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+        return testsupport::RunCaptured(
+            "TMPDIR=" + (m_dir / "tmp").string() + " " + std::string(DUSKMERE_BINARY) + " " + args, m_dir);
     }
 
     fs::path m_dir;

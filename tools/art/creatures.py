@@ -75,10 +75,10 @@ def legs(n, col, p, walking, feet=1.0, y=0.55, spread=0.28, dead=0.0):
     return out
 
 
-def body_shape(doc, spec, sx, sy, dead):
-    col = P.mix(spec["body"], P.STONE, 0.5 * dead)
+def body_shape(doc, look, sx, sy, dead):
+    col = P.mix(look["body"], P.STONE, 0.5 * dead)
     grad = doc.radial([(0, P.mix(col, P.LANTERN, 0.35)), (0.65, col), (1, P.shade(col, 0.35))], cx=0.62, cy=0.3, r=0.8)
-    shape = spec["shape"]
+    shape = look["shape"]
     out = []
     if shape == "round":
         out.append(ellipse(0, 0, 0.62 * sx, 0.6 * sy, fill=grad, stroke=P.INK, sw=SW))
@@ -101,14 +101,14 @@ def body_shape(doc, spec, sx, sy, dead):
         out.append(rect(-0.6 * sx, -0.5 * sy, 1.2 * sx, 1.0 * sy, rx=0.25, fill=grad, stroke=P.INK, sw=SW))
         out.append(path("M-0.5 -0.5 C-0.5 -1.0 0.5 -1.0 0.5 -0.5 Z", fill=doc.linear([(0, P.MINT, 0.9), (1, P.DEEP_TEAL, 0.9)]),
                         stroke=P.INK, sw=SW))
-    if spec.get("belly") and shape not in ("bug", "robot"):
-        out.append(ellipse(0.12, 0.2 * sy, 0.32 * sx, 0.26 * sy, fill=P.mix(spec["belly"], P.STONE, 0.5 * dead), opacity=0.9))
+    if look.get("belly") and shape not in ("bug", "robot"):
+        out.append(ellipse(0.12, 0.2 * sy, 0.32 * sx, 0.26 * sy, fill=P.mix(look["belly"], P.STONE, 0.5 * dead), opacity=0.9))
     return out
 
 
-def extras_back(doc, spec, p, mode):
+def extras_back(doc, look, p, mode):
     out = []
-    ex = spec.get("extras", ())
+    ex = look.get("extras", ())
     if "banner_speed" in ex or "banner_shield" in ex:
         sway = 6 * _wave(p) if mode == "walk" else 0
         flag_col = P.AMBER if "banner_speed" in ex else P.TEAL
@@ -131,10 +131,10 @@ def extras_back(doc, spec, p, mode):
     return out
 
 
-def extras_front(doc, spec, p, mode, dead):
+def extras_front(doc, look, p, mode, dead):
     out = []
-    ex = spec.get("extras", ())
-    col = spec["body"]
+    ex = look.get("extras", ())
+    col = look["body"]
     if "ears" in ex:
         out.append(ellipse(-0.3, -0.58, 0.13, 0.2, fill=P.shade(col, 0.2), stroke=P.INK, sw=SW))
         out.append(ellipse(0.25, -0.6, 0.13, 0.2, fill=col, stroke=P.INK, sw=SW))
@@ -240,8 +240,8 @@ def heart_shape(col, outline=True):
             ellipse(-0.42, -0.42, 0.18, 0.12, fill=P.WHITE, opacity=0.45)]
 
 
-def mouth(spec, mode, dead):
-    kind = spec.get("mouth", "line")
+def mouth(look, mode, dead):
+    kind = look.get("mouth", "line")
     if dead:
         return [path("M0.05 0.08 Q0.15 0.02 0.3 0.1", stroke=P.INK, sw=SW * 0.8)]
     if kind == "smile":
@@ -254,19 +254,19 @@ def mouth(spec, mode, dead):
     return [line([(0.05, 0.06), (0.32, 0.04)], stroke=P.INK, sw=SW * 0.8)]
 
 
-def creature(doc, spec, mode, p, k=0, n=1):
+def creature(doc, look, mode, p, k=0, n=1):
     """mode: idle | walk | death | launch | shield | umbrella | appear | split | kneel | spit | inhibit."""
-    S = spec["size"] / 2 * 0.92
+    S = look["size"] / 2 * 0.92
     special = mode
     mode = POSE.get(mode, mode)
     t_sp = k / max(1, n - 1)
     if special.startswith("umbrella"):
-        spec = dict(spec, extras=tuple(e for e in spec.get("extras", ()) if e != "umbrella_back"))
+        look = dict(look, extras=tuple(e for e in look.get("extras", ()) if e != "umbrella_back"))
     dead = 0.0
     sx = sy = 1.0
     bob = 0.0
     tilt = 0.0
-    flying = spec.get("wings") is not None
+    flying = look.get("wings") is not None
     walking = mode == "walk"
     extra_layers_top = []
     if mode == "idle":
@@ -302,28 +302,28 @@ def creature(doc, spec, mode, p, k=0, n=1):
         if mode == "death":
             wing_ang = -10
         else:
-            rate = spec.get("flap", 1.0)
+            rate = look.get("flap", 1.0)
             wing_ang = 35 * _wave(p * (2 if mode == "walk" else 1) * rate)
     parts = []
     # soft ground shadow; a flyer's is smaller and lower
     shadow_r = 0.55 if not flying else 0.35
     parts.append(ellipse(0, 0.86, shadow_r * (1.0 - 0.15 * bob), 0.1, fill=P.INK, opacity=0.35))
     fig = []
-    fig += extras_back(doc, spec, p, mode)
+    fig += extras_back(doc, look, p, mode)
     if flying:
-        fig += wings(doc, spec["wings"], spec.get("wing_col", spec["body"]), wing_ang, back=True)
-    fig += legs(spec.get("legs", 2), P.shade(spec["body"], 0.15), p, walking, spec.get("feet", 1.0),
-                y=spec.get("leg_y", 0.55), spread=spec.get("spread", 0.28), dead=dead)
-    body = body_shape(doc, spec, sx, sy, dead)
-    face = extras_front(doc, spec, p, mode, dead)
-    face += eyes(doc, spec.get("eyes", "normal"), spec.get("eye_col", P.INK), x=spec.get("eye_x", 0.1), y=spec.get("eye_y", -0.22),
-                 dx=spec.get("eye_dx", 0.2), r=spec.get("eye_r", 0.12), dead=dead > 0.3,
-                 blink=1.0 if (mode == "idle" and k == n - 1 and spec.get("blinks", True)) else 0.0)
-    face += mouth(spec, mode, dead > 0.3)
+        fig += wings(doc, look["wings"], look.get("wing_col", look["body"]), wing_ang, back=True)
+    fig += legs(look.get("legs", 2), P.shade(look["body"], 0.15), p, walking, look.get("feet", 1.0),
+                y=look.get("leg_y", 0.55), spread=look.get("spread", 0.28), dead=dead)
+    body = body_shape(doc, look, sx, sy, dead)
+    face = extras_front(doc, look, p, mode, dead)
+    face += eyes(doc, look.get("eyes", "normal"), look.get("eye_col", P.INK), x=look.get("eye_x", 0.1), y=look.get("eye_y", -0.22),
+                 dx=look.get("eye_dx", 0.2), r=look.get("eye_r", 0.12), dead=dead > 0.3,
+                 blink=1.0 if (mode == "idle" and k == n - 1 and look.get("blinks", True)) else 0.0)
+    face += mouth(look, mode, dead > 0.3)
     fig += body
     fig.append(g(face, sx=1, sy=sy))
     if flying:
-        fig += wings(doc, spec["wings"], spec.get("wing_col", spec["body"]), wing_ang, back=False)
+        fig += wings(doc, look["wings"], look.get("wing_col", look["body"]), wing_ang, back=False)
     parts.append(g(fig, ty=bob, rot=tilt))
     if mode == "death":
         t = k / max(1, n - 1)
@@ -346,7 +346,7 @@ def creature(doc, spec, mode, p, k=0, n=1):
             a = math.radians(i * 72 + 90 * t_sp)
             r = 0.95 - 0.4 * t_sp
             parts.append(circle(r * math.cos(a), r * math.sin(a), 0.1 + 0.08 * (1 - t_sp), fill=P.MINT, opacity=0.7 * (1 - t_sp) + 0.2))
-    parts += overlay(spec, special, k, n)
+    parts += overlay(look, special, k, n)
     return g(parts + extra_layers_top, sx=S)
 
 
@@ -354,12 +354,12 @@ POSE = {"launch": "idle", "shield": "walk", "inhibit": "idle", "spit": "idle", "
         "kneel_down": "idle", "kneel_up": "idle", "umbrella_open": "idle", "umbrella_loop": "idle", "umbrella_close": "idle"}
 
 
-def overlay(spec, mode, k, n):
+def overlay(look, mode, k, n):
     """Extra layers for the special animations, in the creature's unit box."""
     t = k / max(1, n - 1)
     out = []
     if mode == "launch":
-        col = P.AMBER if "banner_speed" in spec.get("extras", ()) else P.TEAL
+        col = P.AMBER if "banner_speed" in look.get("extras", ()) else P.TEAL
         out.append(circle(0, 0.2, 0.4 + 0.55 * t, stroke=col, sw=0.09 * (1 - t) + 0.02, opacity=1 - 0.7 * t))
         out.append(circle(0, 0.2, 0.25 + 0.35 * t, stroke=P.LANTERN, sw=0.04, opacity=1 - t))
     elif mode == "shield":

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import palette as P  # noqa: E402
 from svgkit import Doc, circle, ellipse, rect, poly, line, path, g, f, star_points, annulus_d, arc_d  # noqa: E402
 import creatures as C  # noqa: E402
-from enemy_specs import ENEMIES, SPECIAL_SEQUENCES  # noqa: E402
+from enemy_looks import ENEMIES, SPECIAL_SEQUENCES  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "content", "art")
@@ -47,29 +47,29 @@ def sequence(name, frames, fps, loop):
 ENEMY_SEQ = {"idle": ("idle", 4, 6, True), "walk": ("walk", 6, 10, True), "death": ("death", 6, 12, False)}
 
 
-def boss_mark(spec):
+def boss_mark(look):
     # a faint amber rune ring under every boss so they read as bosses at a glance
     return [ellipse(0, 0.86, 0.8, 0.16, stroke=P.AMBER, sw=0.05, opacity=0.7),
             ellipse(0, 0.86, 0.68, 0.12, stroke=P.GOLD, sw=0.025, opacity=0.5)]
 
 
-def draw_enemy(spec, mode, k, n):
-    doc = Doc(spec["size"], spec["size"])
+def draw_enemy(look, mode, k, n):
+    doc = Doc(look["size"], look["size"])
     p = k / n
-    if spec.get("boss") and mode != "death":
-        doc.add(g(boss_mark(spec), sx=spec["size"] / 2 * 0.92))
-    doc.add(C.creature(doc, spec, mode, p, k, n))
+    if look.get("boss") and mode != "death":
+        doc.add(g(boss_mark(look), sx=look["size"] / 2 * 0.92))
+    doc.add(C.creature(doc, look, mode, p, k, n))
     return doc
 
 
 def enemies():
-    for kind, spec in ENEMIES.items():
+    for kind, look in ENEMIES.items():
         seqs = dict(ENEMY_SEQ)
         seqs.update(SPECIAL_SEQUENCES.get(kind, {}))
         for seq, (mode, n, fps, loop) in seqs.items():
-            names = [save("enemies/%s/%s_%d" % (kind, seq, k), draw_enemy(spec, mode, k, n)) for k in range(n)]
+            names = [save("enemies/%s/%s_%d" % (kind, seq, k), draw_enemy(look, mode, k, n)) for k in range(n)]
             sequence("enemies/%s/%s" % (kind, seq), names, fps, loop)
-        save("enemies/%s/portrait" % kind, portrait_enemy(spec))
+        save("enemies/%s/portrait" % kind, portrait_enemy(look))
 
 
 def badge(doc, ring=P.AMBER):
@@ -82,10 +82,10 @@ def badge(doc, ring=P.AMBER):
         doc.add(circle(r * 0.7 * math.cos(a), r * 0.7 * math.sin(a), 1.8, fill=P.LANTERN, opacity=0.6))
 
 
-def portrait_enemy(spec):
+def portrait_enemy(look):
     doc = Doc(128, 128)
-    badge(doc, ring=P.GOLD if spec.get("boss") else (P.LEAF if "heart" in spec.get("extras", ()) else P.AMBER))
-    big = dict(spec, size=120)
+    badge(doc, ring=P.GOLD if look.get("boss") else (P.LEAF if "heart" in look.get("extras", ()) else P.AMBER))
+    big = dict(look, size=120)
     doc.add(g(C.creature(doc, big, "idle", 0.25, 0, 4), ty=4))
     return doc
 
