@@ -16,19 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-// Tower kinds whose template carries a projectile that flies at the record's speed.
-bool HasProjectile(eTowerType e) {
-    switch (e) {
-        case eTowerType::Base:
-        case eTowerType::Power:
-        case eTowerType::Bubble:
-        case eTowerType::Ice:
-        case eTowerType::Oil:
-        case eTowerType::Missile: return true;
-        default: return false;
-    }
-}
-
 bool IsLeader(eEnemyType e) {
     return e == eEnemyType::LeaderIncreaseSpeed || e == eEnemyType::LeaderIncreaseResistance;
 }

@@ -19,18 +19,6 @@ namespace duskmere {
 
 namespace {
 
-bool IsBossKind(eEnemyType e) {
-    switch (e) {
-        case eEnemyType::SplitBoss:
-        case eEnemyType::GhostBoss:
-        case eEnemyType::GeneratorBoss:
-        case eEnemyType::InhibitorBoss:
-        case eEnemyType::DestroyerBoss:
-        case eEnemyType::HeavyFootBoss: return true;
-        default: return false;
-    }
-}
-
 // A kind's sequence from the art ("enemies/<Kind>/walk"), or its first frame held when the
 // art has no such sequence.
 calyx::SpriteAnimationDataPtr KindClip(const ArtManifest& kArt, const std::string& sFolder, const char* sName) {

@@ -47,6 +47,19 @@ inline constexpr std::array<std::string_view, kEnemyTypeCount> kEnemyTypeNames =
     "Parasol",       "DestroyerBoss", "HeavyFootBoss"};
 
 constexpr std::string_view ToString(eEnemyType e) { return EnumName(kEnemyTypeNames, e); }
+
+// The bosses: they take every life at the centre and have pools of their own size.
+constexpr bool IsBossKind(eEnemyType e) {
+    switch (e) {
+        case eEnemyType::SplitBoss:
+        case eEnemyType::GhostBoss:
+        case eEnemyType::GeneratorBoss:
+        case eEnemyType::InhibitorBoss:
+        case eEnemyType::DestroyerBoss:
+        case eEnemyType::HeavyFootBoss: return true;
+        default: return false;
+    }
+}
 constexpr std::optional<eEnemyType> EnemyTypeFromName(std::string_view s) {
     return EnumFromName<eEnemyType>(kEnemyTypeNames, s);
 }

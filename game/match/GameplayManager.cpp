@@ -12,18 +12,6 @@
 namespace duskmere {
 namespace {
 
-bool IsBoss(eEnemyType eEnemy) {
-    switch (eEnemy) {
-        case eEnemyType::SplitBoss:
-        case eEnemyType::GhostBoss:
-        case eEnemyType::GeneratorBoss:
-        case eEnemyType::InhibitorBoss:
-        case eEnemyType::DestroyerBoss:
-        case eEnemyType::HeavyFootBoss: return true;
-        default: return false;
-    }
-}
-
 const duskmere::LevelData& EmptyLevel() {
     static const duskmere::LevelData kEmpty;
     return kEmpty;
@@ -147,7 +135,7 @@ void GameplayManager::ChangeLife(int iChange) {
 void GameplayManager::EnemyReachedCenter(eEnemyType eEnemy) {
     if (m_iLives < 0) return;
     OnEnemyReachedCenter.Raise(eEnemy);
-    if (IsBoss(eEnemy)) {
+    if (IsBossKind(eEnemy)) {
         ChangeLife(-m_iLives);
     } else if (eEnemy == eEnemyType::Misstep) {
         ChangeLife(EnemyDataManager::GetEnemy(eEnemy).Damage());

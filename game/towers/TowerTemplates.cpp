@@ -102,18 +102,6 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
     }
 }
 
-bool HasProjectile(eTowerType eKind) {
-    switch (eKind) {
-        case eTowerType::Base:
-        case eTowerType::Power:
-        case eTowerType::Bubble:
-        case eTowerType::Ice:
-        case eTowerType::Oil:
-        case eTowerType::Missile: return true;
-        default: return false;
-    }
-}
-
 // The art's shot sequence of that level, which ends on the level's resting image.
 calyx::SpriteAnimationDataPtr ShotClip(engine::Engine& kEngine, eTowerType eKind, int iLevel) {
     const std::string sLevel = std::to_string(iLevel);

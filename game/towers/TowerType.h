@@ -30,6 +30,20 @@ inline constexpr std::array<std::string_view, kTowerTypeCount> kTowerTypeNames =
     "Base", "Power", "Bubble", "Ice", "Wave", "Oil", "Missile", "Laser", "Zapper"};
 
 constexpr std::string_view ToString(eTowerType e) { return EnumName(kTowerTypeNames, e); }
+
+// Kinds whose template carries a projectile that flies at the record's speed; the wave,
+// laser and zapper hit without one.
+constexpr bool HasProjectile(eTowerType e) {
+    switch (e) {
+        case eTowerType::Base:
+        case eTowerType::Power:
+        case eTowerType::Bubble:
+        case eTowerType::Ice:
+        case eTowerType::Oil:
+        case eTowerType::Missile: return true;
+        default: return false;
+    }
+}
 constexpr std::optional<eTowerType> TowerTypeFromName(std::string_view s) {
     return EnumFromName<eTowerType>(kTowerTypeNames, s);
 }

@@ -21,18 +21,6 @@ using nlohmann::json;
 
 const fs::path kShipped = build::kSourceContentDir;
 
-bool IsBoss(eEnemyType e) {
-    switch (e) {
-        case eEnemyType::SplitBoss:
-        case eEnemyType::GhostBoss:
-        case eEnemyType::GeneratorBoss:
-        case eEnemyType::InhibitorBoss:
-        case eEnemyType::DestroyerBoss:
-        case eEnemyType::HeavyFootBoss: return true;
-        default: return false;
-    }
-}
-
 TEST(ShippedContent, LoadsWithEveryTableInKindOrder) {
     engine::LogCapture log;
     ContentLoadResult result = ContentLoader::Load(kShipped);
@@ -60,9 +48,9 @@ TEST(ShippedContent, KeepsTheFirstWorldsShape) {
 
     float toughestNonBoss = 0;
     for (const auto& e : k.Enemies())
-        if (!IsBoss(e.EnemyType())) toughestNonBoss = std::max(toughestNonBoss, e.Life());
+        if (!IsBossKind(e.EnemyType())) toughestNonBoss = std::max(toughestNonBoss, e.Life());
     for (const auto& e : k.Enemies())
-        if (IsBoss(e.EnemyType())) {
+        if (IsBossKind(e.EnemyType())) {
             EXPECT_GT(e.Life(), 1.5f * toughestNonBoss) << ToString(e.EnemyType());
         }
 
