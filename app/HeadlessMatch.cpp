@@ -84,6 +84,8 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
 
     engine::Engine engine(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
     engine.Random().Seed(o.seed);
+    // The screen the UI and the camera lay themselves out for, as in a window of that size.
+    engine.Screen().SetSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
 
     // Input: the bot's queue or the replay, recorded on the way in when asked.
     engine::QueuedInput botInput;

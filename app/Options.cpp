@@ -63,7 +63,7 @@ Commands:
   profile reset     reset the player profile to a fresh one
   content check     load and validate all content; exit code 1 on errors
   --headless --level N [--seed S] [--bot idle|greedy] [--replay FILE] [--record FILE]
-             [--max-minutes M]
+             [--max-minutes M] [--size WxH]
                     play level N (0-based) without a window on the fixed clock until
                     success, game over or M minutes of match time (default 30), and
                     print one JSON line: level, result (success|gameover|timeout),
@@ -72,17 +72,23 @@ Commands:
                     towersUpgraded, coinsSpent.
                     --bot idle plays nothing, --bot greedy builds and upgrades towers
                     near the paths; --record writes the per-frame input to FILE,
-                    --replay feeds a recorded input file back
+                    --replay feeds a recorded input file back (without a bot);
+                    --size lays the screen out as a window of that size would
+                    (default 1280x720)
   simulate --levels A-B [--seeds K] [--bot NAME] [--json] [--max-minutes M]
                     play every level from A to B K times (seeds 0 to K-1, default 1)
                     with the bot (default greedy), each match in its own process with
                     a fresh profile of a player who has won the levels before it, and
                     print per level: wins, mean stars, lives left, match time and
                     coins left; --json prints the same as one JSON object
-  --level N [--bot NAME] [--seed S] [--size WxH] [--frames F]
+  --level N [--bot NAME] [--seed S] [--size WxH] [--frames F] [--record FILE]
+          [--replay FILE]
                     play level N in a window (F11 or Alt+Enter: fullscreen, F12: a
                     screenshot in the data directory); with a bot other than idle the
-                    bot plays and the window watches; --frames F quits after F frames
+                    bot plays and the window watches; --frames F quits after F frames;
+                    --record writes what you play to FILE (with each frame's time
+                    step), --replay plays FILE on the fixed clock, prints the headless
+                    summary line and closes once the match has ended and FILE is used up
   --level N --screenshot FILE --frames F [--bot NAME] [--seed S] [--size WxH]
                     run level N on the fixed clock without a window and write frame F
                     as a PNG (default size 1280x720); the same file on every run
@@ -199,8 +205,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (headless) {
         if (!words.empty()) return Fail(fmt::format("--headless takes no command ('{}')", words[0]));
         if (!level) return Fail("--headless needs --level N");
-        if (o.screenshot || frames || size) return Fail("--screenshot, --frames and --size need a window, not --headless");
+        if (o.screenshot || frames) return Fail("--screenshot and --frames need a window, not --headless");
         if (auto e = common(); !e.empty()) return Fail(e);
+        if (size && !ParseSize(*size, o.width, o.height))
+            return Fail(fmt::format("--size needs WxH between 16x16 and 8192x8192, not '{}'", *size));
+        if (o.width == 0) o.width = 1280, o.height = 720;
+        if (o.replay && bot) return Fail("--replay plays the recording alone: it takes no --bot");
         if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
             return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
         if (o.replay && o.record && *o.replay == *o.record)
@@ -209,9 +219,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return {o, {}};
     }
     if (matchOption) {
-        if (o.replay || o.record || maxMinutes) return Fail("--replay, --record and --max-minutes need --headless");
-        if (!level) return Fail("--bot, --seed, --screenshot, --frames and --size need --level N");
+        if (maxMinutes) return Fail("--max-minutes needs --headless");
+        if (!level) return Fail("--bot, --seed, --replay, --record, --screenshot, --frames and --size need --level N");
         if (auto e = common(); !e.empty()) return Fail(e);
+        if (o.replay && bot) return Fail("--replay plays the recording alone: it takes no --bot");
+        if ((o.replay || o.record) && o.screenshot) return Fail("--replay and --record play in the window, not with --screenshot");
+        if (o.replay && o.record && *o.replay == *o.record) return Fail("--replay and --record name the same file");
         if (frames && (!ParseNumber(*frames, o.frames) || o.frames <= 0))
             return Fail(fmt::format("--frames needs a number of frames from 1, not '{}'", *frames));
         if (size && !ParseSize(*size, o.width, o.height))

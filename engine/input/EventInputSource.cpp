@@ -26,6 +26,7 @@ void ReplayInput::Poll(Engine&, std::vector<InputEvent>& events) {
 void RecordingInput::Poll(Engine& engine, std::vector<InputEvent>& events) {
     const std::size_t first = events.size();
     m_inner.Poll(engine, events);
+    if (m_recordDeltas) m_recording.SetDelta(m_frame, engine.Time().UnscaledDeltaTime());
     for (std::size_t i = first; i < events.size(); ++i) m_recording.Add(m_frame, events[i]);
     ++m_frame;
 }

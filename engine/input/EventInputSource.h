@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputRecording.h"
@@ -49,7 +50,8 @@ public:
     // Pumps done so far; the next pump delivers the events of this frame.
     std::uint64_t Frame() const { return m_frame; }
     // Every recorded frame has been delivered.
-    bool Finished() const { return m_recording.Entries().empty() || m_frame > m_recording.LastFrame(); }
+    bool Finished() const { return m_recording.Empty() || m_frame > m_recording.LastFrame(); }
+    const InputRecording& Recording() const { return m_recording; }
 
 protected:
     void Poll(Engine& engine, std::vector<InputEvent>& events) override;
@@ -66,6 +68,9 @@ public:
     const InputRecording& Recording() const { return m_recording; }
     // Pumps done so far.
     std::uint64_t Frame() const { return m_frame; }
+    // Keeps each frame's unscaled time step too (on the real clock, so a replay on the
+    // recorded steps reproduces the run).
+    void SetRecordDeltas(bool on) { m_recordDeltas = on; }
 
 protected:
     void Poll(Engine& engine, std::vector<InputEvent>& events) override;
@@ -74,6 +79,23 @@ private:
     EventInputSource& m_inner;
     InputRecording m_recording;
     std::uint64_t m_frame = 0;
+    bool m_recordDeltas = false;
+};
+
+// The steps of a replayed recording, frame by frame as its source pumps them; frames
+// without a recorded step take the fallback.
+class ReplayClock : public IClock {
+public:
+    // replay is not owned and must outlive the clock.
+    ReplayClock(const ReplayInput& replay, float fallback = 1.0f / 60.0f) : m_replay(replay), m_fallback(fallback) {}
+    float NextDelta() override {
+        float d = m_replay.Recording().DeltaOfFrame(m_replay.Frame());
+        return d > 0 ? d : m_fallback;
+    }
+
+private:
+    const ReplayInput& m_replay;
+    float m_fallback;
 };
 
 }  // namespace engine

@@ -128,6 +128,26 @@ void InputRecording::Add(std::uint64_t frame, const InputEvent& event) {
     m_entries.push_back({frame, event});
 }
 
+std::uint64_t InputRecording::LastFrame() const {
+    std::uint64_t last = m_entries.empty() ? 0 : m_entries.back().frame;
+    if (!m_deltas.empty()) last = std::max(last, m_deltas.back().frame);
+    return last;
+}
+
+void InputRecording::SetDelta(std::uint64_t frame, float seconds) {
+    if (!m_deltas.empty() && frame <= m_deltas.back().frame) {
+        m_deltas.back().seconds = seconds;
+        return;
+    }
+    m_deltas.push_back({frame, seconds});
+}
+
+float InputRecording::DeltaOfFrame(std::uint64_t frame) const {
+    auto it = std::lower_bound(m_deltas.begin(), m_deltas.end(), frame,
+                               [](const Delta& d, std::uint64_t f) { return d.frame < f; });
+    return it != m_deltas.end() && it->frame == frame ? it->seconds : -1.0f;
+}
+
 std::span<const InputRecording::Entry> InputRecording::EventsOfFrame(std::uint64_t frame) const {
     auto lo = std::lower_bound(m_entries.begin(), m_entries.end(), frame,
                                [](const Entry& e, std::uint64_t f) { return e.frame < f; });
@@ -137,10 +157,15 @@ std::span<const InputRecording::Entry> InputRecording::EventsOfFrame(std::uint64
 
 std::string InputRecording::ToText() const {
     std::string out = fmt::format("{} {}\n", kMagic, kVersion);
+    // Each frame's step first, then its events, frames ascending.
+    std::size_t d = 0;
     for (const Entry& e : m_entries) {
+        for (; d < m_deltas.size() && m_deltas[d].frame <= e.frame; ++d)
+            out += fmt::format("{} dt {}\n", m_deltas[d].frame, Float(m_deltas[d].seconds));
         out += Line(e.frame, e.event);
         out += '\n';
     }
+    for (; d < m_deltas.size(); ++d) out += fmt::format("{} dt {}\n", m_deltas[d].frame, Float(m_deltas[d].seconds));
     return out;
 }
 
@@ -150,19 +175,20 @@ std::optional<InputRecording> InputRecording::FromText(const std::string& text, 
     std::string line;
     int number = 0;
     bool header = false;
+    int version = 0;
+    std::uint64_t lastFrame = 0;
     while (std::getline(in, line)) {
         ++number;
         auto w = Words(line);
         if (w.empty() || w[0].starts_with("#")) continue;
         if (!header) {
-            int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version)) {
                 error = fmt::format("line {}: not an input recording (expected '{} {}')", number, kMagic, kVersion);
                 return std::nullopt;
             }
-            if (version != kVersion) {
-                error = fmt::format("line {}: unsupported recording version {} (this build reads {})", number, version,
-                                    kVersion);
+            if (version < kOldestReadVersion || version > kVersion) {
+                error = fmt::format("line {}: unsupported recording version {} (this build reads {} to {})", number,
+                                    version, kOldestReadVersion, kVersion);
                 return std::nullopt;
             }
             header = true;
@@ -173,9 +199,20 @@ std::optional<InputRecording> InputRecording::FromText(const std::string& text, 
             error = fmt::format("line {}: expected '<frame> <event> ...'", number);
             return std::nullopt;
         }
-        if (!rec.m_entries.empty() && frame < rec.m_entries.back().frame) {
-            error = fmt::format("line {}: frame {} comes after frame {}", number, frame, rec.m_entries.back().frame);
+        if (frame < lastFrame) {
+            error = fmt::format("line {}: frame {} comes after frame {}", number, frame, lastFrame);
             return std::nullopt;
+        }
+        lastFrame = frame;
+        if (w[1] == "dt") {
+            float seconds = 0;
+            if (version < 2 || w.size() != 3 || !Finite(w[2], seconds) || seconds <= 0 || seconds > 1.0f) {
+                error = fmt::format("line {}: bad time step (a version 2 line '<frame> dt <seconds>', 0 < seconds <= 1)",
+                                    number);
+                return std::nullopt;
+            }
+            rec.SetDelta(frame, seconds);
+            continue;
         }
         InputEvent ev;
         if (auto problem = ParseEvent(w, ev); !problem.empty()) {

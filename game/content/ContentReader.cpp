@@ -404,7 +404,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
     LevelData d;
     Object o(*this, j, "",
              {"backgroundLevelName", "lives", "circles", "money", "moneyPerSkipSecond", "userTowers", "towers",
-              "towerToUnlock", "circleSlots", "waves", "specialElements"});
+              "towerToUnlock", "circleSlots", "waves", "specialElements", "tutorials"});
     if (!o.Ok()) return d;
     o.Text("backgroundLevelName", d.m_sBackgroundLevelName, true);
     o.IntAtLeast("lives", d.m_iLives, true, 1);
@@ -492,6 +492,45 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 os.IntAtLeast("coins", se.m_iCoins, true, 0);
             }
             d.m_akSEs.push_back(se);
+        }
+    }
+
+    if (const json* tuts = o.Array("tutorials", false)) {
+        std::set<eTutorial> seenTutorials;
+        for (std::size_t i = 0; i < tuts->size(); ++i) {
+            std::string tp = Index("tutorials", i);
+            Object ot(*this, (*tuts)[i], tp, {"tutorial", "wave", "circle", "slot", "delay"});
+            LevelTutorialData t;
+            if (ot.Ok()) {
+                if (const json* v = ot.Get("tutorial", true)) {
+                    if (ReadKindValue(*this, *v, ot.Path("tutorial"), t.m_eTutorial, kTutorialNames, "tutorial") &&
+                        !seenTutorials.insert(t.m_eTutorial).second)
+                        Error(ot.Path("tutorial"), fmt::format("tutorial \"{}\" listed twice", ToString(t.m_eTutorial)));
+                }
+                bool bWave = ot.Int("wave", t.m_iWave, true);
+                checkWave(bWave, ot.Path("wave"), t.m_iWave);
+                ot.FloatNotNegative("delay", t.m_fDelay, false);
+                // The ring tutorial points at no slot.
+                const bool bSlot = t.m_eTutorial != eTutorial::TurnBattleground;
+                bool bCircle = ot.Int("circle", t.m_iCircle, bSlot);
+                bool bSlotRead = ot.Int("slot", t.m_iSlot, bSlot);
+                if (bSlot && bCircle && (t.m_iCircle < 0 || t.m_iCircle >= static_cast<int>(d.m_akCircleSlots.size()))) {
+                    Error(ot.Path("circle"), fmt::format("ring {} does not exist (the level has {} ring(s), counted from 0)",
+                                                         t.m_iCircle, d.m_akCircleSlots.size()));
+                } else if (bSlot && bCircle && bSlotRead) {
+                    // The slot must be one the level opens, and open by the tutorial's wave.
+                    const auto& slots = d.m_akCircleSlots[static_cast<std::size_t>(t.m_iCircle)].m_akSlots;
+                    auto it = std::find_if(slots.begin(), slots.end(),
+                                           [&](const LevelSlotData& sd) { return sd.m_iSlotID == t.m_iSlot; });
+                    if (it == slots.end())
+                        Error(ot.Path("slot"), fmt::format("slot {} is not one of the slots the level opens on ring {}",
+                                                           t.m_iSlot, t.m_iCircle));
+                    else if (bWave && it->m_iEnableWave > t.m_iWave && it->m_iEnableWave < iWaves)
+                        Error(ot.Path("slot"), fmt::format("slot {} opens at wave {}, after the tutorial's wave {}",
+                                                           t.m_iSlot, it->m_iEnableWave, t.m_iWave));
+                }
+            }
+            d.m_akTutorials.push_back(t);
         }
     }
 

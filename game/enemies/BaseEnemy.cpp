@@ -106,6 +106,7 @@ void BaseEnemy::Spawn(const WaypointPath& atPathToFollow, Circle* kCircle, int i
     GetGameObject()->SetActive(true);
 
     m_kCurrentCircle = kCircle;
+    m_fLastHitEvent = -1;
     GetTransform()->SetParent(kCircle ? EnemyLinks::TransformOf(*kCircle) : nullptr, true);
 
     if (engine::GameObject* bar = m_oLifeBar.Get()) bar->SetActive(true);
@@ -261,12 +262,24 @@ void BaseEnemy::Hit(float fDamage, bool bIgnoreBarrier, ePowerUpType) { Hit(fDam
 void BaseEnemy::Hit(float fDamage, bool bIgnoreBarrier) {
     if (m_bIsDead) return;
     const float fArmour = bIgnoreBarrier ? 0.0f : Barrier();
-    m_fLife -= std::max(m_fShieldFactor * fDamage - fArmour, 0.0f);
+    const float fTaken = std::max(m_fShieldFactor * fDamage - fArmour, 0.0f);
+    m_fLife -= fTaken;
+    if (fTaken > 0 && m_fLife > 0) RaiseHitEvent();
     if (m_fLife <= 0) {
         m_fLife = 0;
         Die();
     }
     SetLifeFill(m_fMaxLife > 0 ? m_fLife / m_fMaxLife : 0.0f);
+}
+
+void BaseEnemy::RaiseHitEvent() {
+    duskmere::EnemyManager* kManager = EnemyManager();
+    duskmere::GameplayManager* kMatch = GameplayManager();
+    if (!kManager || !kMatch) return;
+    const float fNow = kMatch->GameTimer();
+    if (m_fLastHitEvent >= 0 && fNow - m_fLastHitEvent < duskmere::EnemyManager::kfHitEventInterval) return;
+    m_fLastHitEvent = fNow;
+    kManager->OnEnemyHit.Raise(this);
 }
 
 void BaseEnemy::Die() {

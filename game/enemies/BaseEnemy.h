@@ -198,6 +198,7 @@ private:
     bool MatchPaused() const;
     engine::Vector3 TargetPoint() const;
     void StopAndDisable(engine::ParticleSystem* kVFX, float fSpeed = 1.0f);
+    void RaiseHitEvent();
     void SetLifeFill(float fFill);
     engine::Routine FadeRoutine(float fDuration, std::function<void()> kDone);
 
@@ -232,6 +233,8 @@ private:
     const calyx::SpriteAnimationData* m_kCurrentAnim = nullptr;
     bool m_bAnimPaused = false;
     int m_iFeedbackCoins = 0;
+    // Match time of the last OnEnemyHit raised for this enemy; -1 none yet.
+    float m_fLastHitEvent = -1;
 };
 
 }  // namespace duskmere

@@ -249,6 +249,7 @@ void EnemyManager::OnEnemyDeath(BaseEnemy* kEnemy) {
         kStore->EarnMoney(kEnemy->EnemyData().MoneyGenerated());
     else
         engine::Log::Error("EnemyManager - OnEnemyDeath(). There is no match store to pay the kill");
+    OnEnemyKilled.Raise(kEnemy);
 }
 
 void EnemyManager::OnEnemyRemoved(BaseEnemy* kEnemy) {

@@ -14,6 +14,7 @@
 #include "framework/calyx/pools/ElasticPool.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyType.h"
+#include "engine/core/Event.h"
 #include "game/match/BaseGameplayManager.h"
 
 namespace engine {
@@ -30,6 +31,12 @@ class EnemyManager : public BaseGameplayManager {
 public:
     EnemyManager();
     ~EnemyManager() override;
+
+    // A hit that took life from a living enemy (at most one every kfHitEventInterval of
+    // match time per enemy, so beams do not raise one per frame), and a kill that paid.
+    engine::Event<BaseEnemy*> OnEnemyHit;
+    engine::Event<BaseEnemy*> OnEnemyKilled;
+    static constexpr float kfHitEventInterval = 0.2f;
 
     // Spawns at the start of the spawn point's path.
     BaseEnemy* SpawnEnemyOnPoint(const SpawnPoint& oPoint, eEnemyType eEnemy);

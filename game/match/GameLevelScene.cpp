@@ -9,9 +9,14 @@
 #include "game/common/ParticleLook.h"
 #include "game/common/SortingLayers.h"
 #include "game/content/ArtManifest.h"
+#include "game/content/BoardData.h"
+#include "game/content/ContentLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/match/CameraFraming.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchEffects.h"
+#include "game/match/LoadingData.h"
 #include "game/match/MatchMusic.h"
 #include "game/match/MatchStoreManager.h"
 #include "game/match/PlayerBase.h"
@@ -36,6 +41,15 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kCamera = oCamera->AddComponent<engine::Camera>();
     kCamera->SetOrthographicSize(5.4f);
     kCamera->SetBackgroundColor(palette::Night);
+    auto* kFraming = oCamera->AddComponent<CameraFraming>();
+    if (const ContentLibrary* kLibrary = GameContent::Of(kEngine)) {
+        const int iLevel = LoadingData::Of(kEngine).GameplayLevel();
+        const auto& levels = kLibrary->Levels();
+        if (iLevel >= 0 && static_cast<std::size_t>(iLevel) < levels.size())
+            if (const BoardData* kBoard = kLibrary->FindBoard(levels[static_cast<std::size_t>(iLevel)].BackgroundLevelName()))
+                kFraming->SetHalfExtents(CameraFraming::HalfExtentsOf(*kBoard));
+    }
+    kFraming->Apply();
 
     auto* kStore = kEngine.CreateGameObject("MatchStoreManager")->AddComponent<MatchStoreManager>();
     kStore->SetGameplayManager(kGameplay);
@@ -98,6 +112,10 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kPowerUps = kEngine.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
     kPowerUps->SetGameplayManager(kGameplay);
     kGameplay->SetPowerUpManager(kPowerUps);
+
+    // Hit, death and coin bursts; after the enemy manager, whose events it follows.
+    auto* kEffects = kEngine.CreateGameObject("MatchEffects")->AddComponent<MatchEffects>();
+    kEffects->SetGameplayManager(kGameplay);
 
     auto* kMusic = kEngine.CreateGameObject("MatchMusic")->AddComponent<MatchMusic>();
     kMusic->SetGameplayManager(kGameplay);

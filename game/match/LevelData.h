@@ -8,6 +8,7 @@
 
 #include "game/enemies/EnemyType.h"
 #include "game/towers/TowerType.h"
+#include "game/ui/match/Tutorial.h"
 
 namespace duskmere {
 
@@ -97,6 +98,29 @@ private:
     int m_iCoins = 0;
 };
 
+// Where a tutorial of the level is taught: the wave whose start brings it up, the ring
+// (0-based in the rings' list) and slot it points at, and the wait before it shows.
+class LevelTutorialData {
+public:
+    LevelTutorialData() = default;
+    LevelTutorialData(eTutorial eKind, int iWave, int iCircle, int iSlot, float fDelay)
+        : m_eTutorial(eKind), m_iWave(iWave), m_iCircle(iCircle), m_iSlot(iSlot), m_fDelay(fDelay) {}
+
+    eTutorial Tutorial() const { return m_eTutorial; }
+    int Wave() const { return m_iWave; }
+    int Circle() const { return m_iCircle; }
+    int Slot() const { return m_iSlot; }
+    float Delay() const { return m_fDelay; }
+
+private:
+    friend class ContentReader;
+    eTutorial m_eTutorial = eTutorial::INVALID;
+    int m_iWave = 0;
+    int m_iCircle = 0;
+    int m_iSlot = 0;
+    float m_fDelay = 10.0f;
+};
+
 class LevelData {
 public:
     LevelData() = default;
@@ -121,6 +145,9 @@ public:
     const std::vector<LevelCircleData>& CircleSlots() const { return m_akCircleSlots; }
     const std::vector<LevelWaveData>& Waves() const { return m_akWaves; }
     const std::vector<LevelSEData>& SpecialElements() const { return m_akSEs; }
+    const std::vector<LevelTutorialData>& Tutorials() const { return m_akTutorials; }
+    // For levels made in code.
+    void SetTutorials(std::vector<LevelTutorialData> akTutorials) { m_akTutorials = std::move(akTutorials); }
 
     // Distinct enemy kinds of the whole level in order of first appearance.
     std::vector<eEnemyType> EnemiesUsed() const;
@@ -144,6 +171,7 @@ private:
     std::vector<LevelCircleData> m_akCircleSlots;
     std::vector<LevelWaveData> m_akWaves;
     std::vector<LevelSEData> m_akSEs;
+    std::vector<LevelTutorialData> m_akTutorials;
 };
 
 }  // namespace duskmere

@@ -230,7 +230,7 @@ TEST_F(Headless, AReplayOfAScriptedRunGivesTheSameSummary) {
     Result live = RunInProcess(o, std::make_unique<ScriptBot>());
     ASSERT_EQ(live.exitCode, 0) << live.err;
     const std::string recording = ReadAll(m_dir / "run.rec");
-    ASSERT_EQ(recording.rfind("duskmere-input 1", 0), 0u) << recording;
+    ASSERT_EQ(recording.rfind("duskmere-input 2", 0), 0u) << recording;
     EXPECT_NE(recording.find(" mouse "), std::string::npos);
 
     o.record.reset();

@@ -44,12 +44,14 @@ TEST(Options, KeepsDirectories) {
 }
 
 TEST(Options, KeepsTheHeadlessMatchSettings) {
-    auto r = ParseArguments({"--headless", "--level", "2", "--seed", "18446744073709551615", "--bot", "idle",
-                             "--replay", "in.rec", "--record", "out.rec", "--max-minutes", "1.5"});
+    auto r = ParseArguments({"--headless", "--level", "2", "--seed", "18446744073709551615", "--replay", "in.rec",
+                             "--record", "out.rec", "--max-minutes", "1.5", "--size", "720x1280"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->level, 2);
     EXPECT_EQ(r.options->seed, 18446744073709551615ull);
     EXPECT_EQ(r.options->bot, "idle");
+    EXPECT_EQ(r.options->width, 720);
+    EXPECT_EQ(r.options->height, 1280);
     EXPECT_EQ(r.options->replay, "in.rec");
     EXPECT_EQ(r.options->record, "out.rec");
     EXPECT_EQ(r.options->maxMinutes, 1.5);
@@ -130,8 +132,10 @@ TEST(Options, RejectsBadUsageWithAClearMessage) {
         {{"--headless", "--level", "0", "--bot", "nobody"}, "unknown bot 'nobody' (idle"},
         {{"--headless", "--level", "0", "--replay", "a", "--record", "a"}, "--replay and --record name the same file"},
         {{"--headless", "--level", "0", "profile", "show"}, "--headless takes no command ('profile')"},
-        {{"--level", "0", "--max-minutes", "3"}, "need --headless"},
-        {{"--level", "0", "--record", "a.rec"}, "need --headless"},
+        {{"--level", "0", "--max-minutes", "3"}, "--max-minutes needs --headless"},
+        {{"--headless", "--level", "0", "--replay", "a.rec", "--bot", "idle"}, "it takes no --bot"},
+        {{"--level", "0", "--replay", "a.rec", "--bot", "greedy"}, "it takes no --bot"},
+        {{"--level", "0", "--replay", "a.rec", "--screenshot", "a.png", "--frames", "3"}, "not with --screenshot"},
         {{"--screenshot", "a.png", "--frames", "3"}, "need --level N"},
         {{"--level", "0", "--screenshot", "a.png"}, "--screenshot needs --frames F"},
         {{"--level", "0", "--screenshot", "a.png", "--frames", "0"}, "--frames needs a number of frames from 1"},
@@ -140,6 +144,7 @@ TEST(Options, RejectsBadUsageWithAClearMessage) {
         {{"--level", "0", "--size", "8x8"}, "--size needs WxH"},
         {{"--level", "0", "--size", "1280x720x3"}, "--size needs WxH"},
         {{"--headless", "--level", "0", "--screenshot", "a.png", "--frames", "9"}, "need a window, not --headless"},
+        {{"--headless", "--level", "0", "--size", "12x12"}, "--size needs WxH"},
         {{"--level", "0", "content", "check"}, "--level takes no command ('content')"},
         {{"--headless", "--level", "0", "--level", "1"}, "--level given twice"},
         {{"simulate"}, "'simulate' needs --levels A-B"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputState.h"
 
@@ -110,6 +112,43 @@ TEST(InputRecording, RoundTripsEveryEventKindExactly) {
     EXPECT_EQ(back->LastFrame(), 12u);
 }
 
+TEST(InputRecording, KeepsTimeStepsAndReadsTheFirstVersion) {
+    InputRecording rec;
+    rec.SetDelta(0, 0.016f);
+    rec.Add(0, KeyEvent{Key::Space, true});
+    rec.SetDelta(1, 0.0333333f);
+    rec.SetDelta(7, 0.1f);  // a frame with no event keeps its step
+    std::string error;
+    auto back = InputRecording::FromText(rec.ToText(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->DeltaOfFrame(0), 0.016f);
+    EXPECT_EQ(back->DeltaOfFrame(1), 0.0333333f);
+    EXPECT_LT(back->DeltaOfFrame(2), 0.0f);
+    EXPECT_EQ(back->DeltaOfFrame(7), 0.1f);
+    EXPECT_EQ(back->LastFrame(), 7u);
+
+    auto old = InputRecording::FromText("duskmere-input 1\n2 key Space down\n", error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_FALSE(old->HasDeltas());
+    EXPECT_EQ(old->EventsOfFrame(2).size(), 1u);
+}
+
+TEST(InputRecording, ReplayClockFollowsTheRecordedSteps) {
+    InputRecording rec;
+    rec.SetDelta(1, 0.05f);
+    rec.Add(2, KeyEvent{Key::Space, true});
+    ReplayInput replay(rec);
+    ReplayClock clock(replay, 0.01f);
+    Engine engine(std::make_unique<FixedClock>());
+    std::vector<float> seen;
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(clock.NextDelta());
+        replay.Pump(engine);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.01f, 0.05f, 0.01f}));
+    EXPECT_TRUE(replay.Finished());
+}
+
 TEST(InputRecording, RejectsBadFilesWithTheLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "empty file"},
@@ -121,6 +160,11 @@ TEST(InputRecording, RejectsBadFilesWithTheLine) {
         {"duskmere-input 1\n1 mouse nan 3\n", "bad mouse position"},
         {"duskmere-input 1\n1 touch 0 Began 1\n", "unknown or malformed event 'touch'"},
         {"duskmere-input 1\n1 teleport 0\n", "unknown or malformed event 'teleport'"},
+        {"duskmere-input 1\n1 dt 0.016\n", "line 2: bad time step"},
+        {"duskmere-input 2\n1 dt 0\n", "line 2: bad time step"},
+        {"duskmere-input 2\n1 dt 5\n", "line 2: bad time step"},
+        {"duskmere-input 2\n1 dt\n", "line 2: bad time step"},
+        {"duskmere-input 2\n4 dt 0.02\n3 key Space up\n", "line 3: frame 3 comes after frame 4"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

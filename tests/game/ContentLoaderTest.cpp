@@ -75,6 +75,16 @@ TEST(ShippedContent, KeepsTheFirstWorldsShape) {
         ASSERT_FALSE(level.CircleSlots().empty());
         EXPECT_EQ(level.CircleSlots()[0].Slots()[0].Wave(), 0);
     }
+
+    // A new profile learns to place, then to upgrade and sell, then to turn rings, before
+    // the first two-ring level.
+    const eTutorial taught[] = {eTutorial::PlaceTower, eTutorial::UpgradeTower, eTutorial::TurnBattleground};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        ASSERT_EQ(k.Levels()[i].Tutorials().size(), 1u);
+        EXPECT_EQ(k.Levels()[i].Tutorials()[0].Tutorial(), taught[i]);
+    }
+    EXPECT_TRUE(k.Levels()[3].Tutorials().empty());
 }
 
 // A copy of the shipped content in a fresh folder, to be broken one way per case.
@@ -199,6 +209,21 @@ std::vector<BadContentCase> BadCases() {
          "art/manifest.json: sequences[0].frames: \"rings/no_such_frame\" is not a sprite of the manifest"},
         {"sheet_missing", "localization/TOWERS.json", {}, {}, true,
          "localization/TOWERS.json: missing sheet file for sheet \"TOWERS\""},
+        {"unknown_tutorial", "levels/level_00.json", [](json& j) { j["tutorials"][0]["tutorial"] = "Juggle"; }, {}, false,
+         "levels/level_00.json: tutorials[0].tutorial: unknown tutorial kind \"Juggle\""},
+        {"tutorial_wave_past_the_end", "levels/level_00.json", [](json& j) { j["tutorials"][0]["wave"] = 6; }, {}, false,
+         "levels/level_00.json: tutorials[0].wave: wave 6 does not exist (the level has 6 waves, counted from 0)"},
+        {"tutorial_on_a_missing_ring", "levels/level_00.json", [](json& j) { j["tutorials"][0]["circle"] = 1; }, {},
+         false, "levels/level_00.json: tutorials[0].circle: ring 1 does not exist (the level has 1 ring(s), counted from 0)"},
+        {"tutorial_on_an_unopened_slot", "levels/level_01.json", [](json& j) { j["circleSlots"][0]["slots"].erase(0); },
+         {}, false, "levels/level_01.json: tutorials[0].slot: slot 0 is not one of the slots the level opens on ring 0"},
+        {"tutorial_before_its_slot_opens", "levels/level_00.json", [](json& j) { j["tutorials"][0]["slot"] = 1; }, {},
+         false, "levels/level_00.json: tutorials[0].slot: slot 1 opens at wave 2, after the tutorial's wave 0"},
+        {"tutorial_without_slot", "levels/level_00.json", [](json& j) { j["tutorials"][0].erase("slot"); }, {}, false,
+         "levels/level_00.json: tutorials[0].slot: missing field"},
+        {"tutorial_twice", "levels/level_00.json",
+         [](json& j) { j["tutorials"].push_back(j["tutorials"][0]); }, {}, false,
+         "levels/level_00.json: tutorials[1].tutorial: tutorial \"PlaceTower\" listed twice"},
         {"slot_ids_out_of_order", "boards/Board_W1_L3.json", [](json& j) { j["rings"][0]["slots"][3]["id"] = 5; }, {},
          false, "boards/Board_W1_L3.json: rings[0].slots[3].id: slot at position 3 must have id 3, got 5"},
     };
