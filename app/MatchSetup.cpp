@@ -1,6 +1,8 @@
 #include "app/MatchSetup.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 
 #include "app/Commands.h"
@@ -15,6 +17,31 @@
 #include "game/profile/DataManager.h"
 
 namespace duskmere::app {
+
+std::optional<engine::InputRecording> ReadRecordingFile(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "duskmere: can't read the replay file " << path << '\n';
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto recording = engine::InputRecording::FromText(text.str(), error);
+    if (!recording) err << "duskmere: the replay file " << path << " is not an input recording (" << error << ")\n";
+    return recording;
+}
+
+bool WriteRecordingFile(const engine::InputRecording& recording, const std::string& path, std::ostream& err) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << recording.ToText();
+    file.flush();
+    if (!file) {
+        err << "duskmere: can't write the recording " << path << '\n';
+        return false;
+    }
+    return true;
+}
 
 int NextPlayableLevel(const ContentLibrary& content) {
     const int last = static_cast<int>(content.Levels().size()) - 1;

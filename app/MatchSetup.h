@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputRecording.h"
 
 namespace engine {
 class Engine;
@@ -35,6 +36,11 @@ struct PreparedMatch {
 // (1 bad content or no match controller, 2 bad usage such as a level the content lacks).
 int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& engine, std::ostream& err,
                  PreparedMatch& out);
+
+// A recording file read and parsed; nullopt with a message on err when it can't be.
+std::optional<engine::InputRecording> ReadRecordingFile(const std::string& path, std::ostream& err);
+// Writes the recording; false with a message on err.
+bool WriteRecordingFile(const engine::InputRecording& recording, const std::string& path, std::ostream& err);
 
 // The level the profile plays next, within the content's levels.
 int NextPlayableLevel(const ContentLibrary& content);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/MatchSetup.h"
+#include "app/MatchSummary.h"
 #include "backends/sdl/SdlRunner.h"
 #include "backends/sdl/WindowSettings.h"
 #include "engine/core/Engine.h"
@@ -37,12 +38,19 @@ public:
         if (!match) return;
         if (!m_started) {
             if (match->IsLoading()) return;
+            m_summary.Watch(*match, m_prepared.level);
             StartPreparedMatch(*match);
             m_started = true;
         }
         BotContext context{*m_engine, *match, m_botInput, m_frame++};
         m_bot->Step(context);
     }
+
+    // After each frame.
+    void AfterStep() {
+        if (m_started) m_summary.AfterFrame();
+    }
+    const MatchSummary& Summary() const { return m_summary; }
 
     engine::Engine& Engine() { return *m_engine; }
     const std::string& ContentDir() const { return m_prepared.contentDir; }
@@ -61,32 +69,63 @@ private:
     PreparedMatch m_prepared;
     bool m_started = false;
     int m_frame = 0;
+    MatchSummary m_summary;
 };
 
-int RunWindow(const Options& o, std::optional<int> level, std::ostream& err) {
+int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std::ostream& err) {
+    // A replay plays alone, on the fixed clock or the steps it recorded.
+    std::optional<engine::InputRecording> recording;
+    if (o.replay) {
+        recording = ReadRecordingFile(*o.replay, err);
+        if (!recording) return 2;
+    }
+    std::unique_ptr<engine::ReplayInput> replay;
+    std::unique_ptr<engine::IClock> clock;
+    if (recording) {
+        replay = std::make_unique<engine::ReplayInput>(std::move(*recording));
+        if (replay->Recording().HasDeltas())
+            clock = std::make_unique<engine::ReplayClock>(*replay);
+        else
+            clock = std::make_unique<engine::FixedClock>(1.0f / 60.0f);
+    }
     MatchSession session;
-    if (int code = session.Prepare(o, level, err, nullptr)) return code;
+    if (int code = session.Prepare(o, level, err, std::move(clock))) return code;
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
     w.settingsPath = engine::sdl::WindowSettings::DefaultPath();
     w.width = o.width;
     w.height = o.height;
     w.maxFrames = o.frames;
+    w.keepClock = replay != nullptr;
     engine::sdl::WindowRunner runner(session.Engine(), w);
     if (!runner.Ok()) {
         err << "duskmere: can't open a window (see the log above)\n";
         return 1;
     }
-    if (session.BotPlays()) runner.SetGameInput(&session.BotInput());
-    runner.Run([&](int) { session.BeforeStep(); });
-    return 0;
+    if (replay)
+        runner.SetGameInput(replay.get());
+    else if (session.BotPlays())
+        runner.SetGameInput(&session.BotInput());
+    const engine::InputRecording* recorded = o.record ? &runner.RecordDeviceInput() : nullptr;
+    // A replay closes the window once the match has ended and the recording is used up.
+    auto done = [&] {
+        session.AfterStep();
+        return replay && session.Summary().Result() && replay->Finished();
+    };
+    runner.Run([&](int) { session.BeforeStep(); }, done);
+    int code = 0;
+    if (recorded && !WriteRecordingFile(*recorded, *o.record, err)) code = 1;
+    if (replay) out << session.Summary().Line() << '\n';
+    // Unhook the replay before it dies; the runner's destructor unhooks its own.
+    if (replay && session.Engine().InputSource() == replay.get()) session.Engine().SetInputSource(nullptr);
+    return code;
 }
 
 }  // namespace
 
-int RunWindowMatch(const Options& o, std::ostream&, std::ostream& err) { return RunWindow(o, o.level, err); }
+int RunWindowMatch(const Options& o, std::ostream& out, std::ostream& err) { return RunWindow(o, o.level, out, err); }
 
-int RunGameWindow(const Options& o, std::ostream&, std::ostream& err) { return RunWindow(o, std::nullopt, err); }
+int RunGameWindow(const Options& o, std::ostream& out, std::ostream& err) { return RunWindow(o, std::nullopt, out, err); }
 
 int RunScreenshotMatch(const Options& o, std::ostream& out, std::ostream& err) {
     MatchSession session;

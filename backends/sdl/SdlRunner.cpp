@@ -50,6 +50,7 @@ WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
 WindowRunner::~WindowRunner() {
     if (m_input && m_engine.InputSource() == m_input.get()) m_engine.SetInputSource(nullptr);
     if (m_gameInput && m_engine.InputSource() == m_gameInput) m_engine.SetInputSource(nullptr);
+    if (m_recorder && m_engine.InputSource() == m_recorder.get()) m_engine.SetInputSource(nullptr);
     if (m_presenter && m_engine.Presenter() == m_presenter.get()) m_engine.SetPresenter(nullptr);
     if (AudioSystem* a = AudioSystem::Find(m_engine); a && m_audio && &a->Device() == m_audio.get()) {
         // Voices still playing stop with the device; the engine falls back to silence.
@@ -63,10 +64,21 @@ void WindowRunner::SetGameInput(IInputSource* input) {
     m_engine.SetInputSource(input ? input : m_input.get());
 }
 
-int WindowRunner::Run(const std::function<void(int)>& beforeStep) {
+const InputRecording& WindowRunner::RecordDeviceInput() {
+    if (!m_recorder && m_input) {
+        m_recorder = std::make_unique<RecordingInput>(*m_input);
+        m_recorder->SetRecordDeltas(true);
+        if (Ok() && !m_gameInput) m_engine.SetInputSource(m_recorder.get());
+    }
+    static const InputRecording kNone;
+    return m_recorder ? m_recorder->Recording() : kNone;
+}
+
+int WindowRunner::Run(const std::function<void(int)>& beforeStep, const std::function<bool()>& stopAfter) {
     if (!Ok()) return 0;
     // With vsync the present waits for the screen; without it the clock sleeps.
-    m_engine.SetClock(std::make_unique<RealClock>(0.1f, m_window->NeedsFramePacing() ? kFrameSeconds : 0.0f));
+    if (!m_options.keepClock)
+        m_engine.SetClock(std::make_unique<RealClock>(0.1f, m_window->NeedsFramePacing() ? kFrameSeconds : 0.0f));
     int frames = 0;
     while (!m_input->QuitRequested() && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
         float scale = m_window->DpiScale();
@@ -78,6 +90,7 @@ int WindowRunner::Run(const std::function<void(int)>& beforeStep) {
         if (beforeStep) beforeStep(frames);
         m_engine.Step();
         ++frames;
+        if (stopAfter && stopAfter()) break;
     }
     return frames;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backends/sdl/OffscreenTarget.h"
+#include "engine/input/EventInputSource.h"
 #include "backends/sdl/SdlAudioDevice.h"
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlPresenter.h"
@@ -29,6 +30,8 @@ struct WindowRunOptions {
     int maxFrames = 0;           // 0: until the window is closed
     bool hidden = false;
     bool audio = true;
+    // Keep the engine's own clock (a replay's fixed or recorded steps) instead of the real one.
+    bool keepClock = false;
 };
 
 class WindowRunner {
@@ -42,7 +45,8 @@ public:
 
     // Steps until the window is closed or maxFrames ran; beforeStep(frame) runs first in
     // each frame (bots queue their input there). Returns the frames run.
-    int Run(const std::function<void(int)>& beforeStep = {});
+    // stopAfter, when given, is asked after each frame and ends the run when true.
+    int Run(const std::function<void(int)>& beforeStep = {}, const std::function<bool()>& stopAfter = {});
 
     SdlWindow& Window() { return *m_window; }
     SdlPresenter& Presenter() { return *m_presenter; }
@@ -51,6 +55,9 @@ public:
     // Input that drives the game instead of the devices (a bot's queue, a replay); the
     // window still answers its keys and the close button. Null: the devices. Not owned.
     void SetGameInput(IInputSource* input);
+    // Records what the devices deliver from now on, with each frame's time step; the
+    // recording lives as long as the runner.
+    const InputRecording& RecordDeviceInput();
 
 private:
     Engine& m_engine;
@@ -62,6 +69,7 @@ private:
     std::unique_ptr<SdlInput> m_input;
     std::unique_ptr<SdlAudioDevice> m_audio;
     IInputSource* m_gameInput = nullptr;
+    std::unique_ptr<RecordingInput> m_recorder;
     int m_screenshots = 0;
 };
 

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/common/ParticleLook.h"
-#include "game/common/SortingLayers.h"
+#include "game/content/ParticleLook.h"
+#include "game/core/SortingLayers.h"
 #include "game/enemies/BaseEnemy.h"
-#include "game/enemies/EnemyData.h"
+#include "game/core/EnemyData.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/match/GameplayManager.h"
 
@@ -34,7 +34,7 @@ void MatchEffects::Build(Pool& akPool, int iSize, const ParticleLook& kLook, con
 
 void MatchEffects::OnEnable() {
     BaseGameplayManager::OnEnable();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     duskmere::EnemyManager* kEnemies = gm ? gm->EnemyManager() : nullptr;
     if (!kEnemies) return;
     kEnemies->OnEnemyHit.Subscribe(this, &MatchEffects::OnEnemyHit);

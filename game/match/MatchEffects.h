@@ -8,7 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "game/match/BaseGameplayManager.h"
+#include "game/core/BaseGameplayManager.h"
 
 namespace engine {
 class ParticleSystem;
