@@ -11,6 +11,7 @@
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
 #include "engine/core/Log.h"
+#include "framework/calyx/persistence/Encrypt.h"
 
 namespace duskmere::app {
 namespace {
@@ -25,6 +26,7 @@ void SetLogLevel(const Options& o) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    calyx::Encrypt::SetKeyMaterial(build::kSavePassphrase, build::kSaveInitVector);
     ParseResult parsed = ParseArguments(args);
     if (!parsed.options) {
         err << "duskmere: " << parsed.error << "\nTry 'duskmere --help'.\n";
