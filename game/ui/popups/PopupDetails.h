@@ -13,8 +13,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/enemies/EnemyData.h"
-#include "game/towers/TowerData.h"
+#include "game/core/EnemyData.h"
+#include "game/core/TowerData.h"
 #include "game/ui/popups/PopupBase.h"
 
 namespace duskmere {

@@ -18,8 +18,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "framework/calyx/input/InputActionBinder.h"
-#include "game/enemies/EnemyType.h"
-#include "game/towers/TowerType.h"
+#include "game/core/EnemyType.h"
+#include "game/core/TowerType.h"
 #include "game/ui/popups/PopupBase.h"
 #include "game/ui/popups/ePopupType.h"
 

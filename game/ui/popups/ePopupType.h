@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/common/EnumNames.h"
+#include "game/core/EnumNames.h"
 
 namespace duskmere {
 
