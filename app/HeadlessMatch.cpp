@@ -72,14 +72,20 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     MatchSummary summary;
     summary.Watch(*match, o.level);
 
-    StartPreparedMatch(*match);
+    // A bot confirms the start screen with the default picks; a replay plays it as recorded.
+    if (!replay && !bot->PressesPlayItself() && !StartThroughStartScreen(engine, *match)) {
+        err << "duskmere: level " << o.level << " did not start from its start screen\n";
+        engine.SetInputSource(nullptr);
+        return 1;
+    }
     const double limitSeconds = o.maxMinutes * 60.0;
     // Pauses hold the match clock; a run that pauses for ever still ends.
     const double maxFrames = limitSeconds * 60.0 * 4.0 + 600.0;
     BotContext context{engine, *match, botInput, 0};
     while (!summary.Result() && matchRef && matchRef->GameTimer() < limitSeconds && summary.Frames() < maxFrames) {
         context.iFrame = summary.Frames();
-        bot->Step(context);
+        // A replay acts alone.
+        if (!replay) bot->Step(context);
         engine.Step();
         summary.AfterFrame();
     }

@@ -15,6 +15,9 @@
 #include "game/match/MatchStoreManager.h"
 #include "game/match/StartTowers.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/match/MatchScreens.h"
+#include "game/ui/popups/PopupBase.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace duskmere::app {
 
@@ -81,6 +84,37 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
     }
     out.match = engine::Ref<GameplayManager>(match);
     return 0;
+}
+
+bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match) {
+    UIGameStartState* start = engine.Scenes().FindFirst<UIGameStartState>(true);
+    if (!start) {
+        StartPreparedMatch(match);
+        return true;
+    }
+    if (start->PlayPressed()) return true;
+    if (!start->IsShown() || start->IsInTransition()) return false;
+    // Empty picks ask first: the answer is yes, as a player keeping the defaults gives.
+    UIGameManager* screens = engine.Scenes().FindFirst<UIGameManager>();
+    PopupManager* popups = screens ? screens->m_kPopupManager.Get() : nullptr;
+    if (PopupBase* asked = popups ? popups->CurrentPopup() : nullptr) {
+        if (asked->IsShown() && !asked->IsInTransition()) asked->OnOkYesConfirm_Clicked();
+        return start->PlayPressed();
+    }
+    start->StartGame();
+    return start->PlayPressed();
+}
+
+bool StartThroughStartScreen(engine::Engine& engine, GameplayManager& match) {
+    engine::Ref<GameplayManager> ref(&match);
+    bool started = false;
+    auto token = match.OnMatchStart.Subscribe([&started] { started = true; });
+    for (int i = 0; i < 600 && ref && !started; ++i) {
+        PressPlayOnStartScreen(engine, match);
+        if (!started) engine.Step();
+    }
+    if (ref) ref->OnMatchStart.Unsubscribe(token);
+    return started;
 }
 
 void StartPreparedMatch(GameplayManager& match) {

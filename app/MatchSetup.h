@@ -45,7 +45,17 @@ bool WriteRecordingFile(const engine::InputRecording& recording, const std::stri
 // The level the profile plays next, within the content's levels.
 int NextPlayableLevel(const ContentLibrary& content);
 
-// Gives the store the default start towers and starts the match (it must have loaded).
+// Gives the store the default start towers and starts the match (it must have loaded), for
+// scenes without a start screen.
 void StartPreparedMatch(GameplayManager& match);
+
+// Presses Play on the start screen with its default picks, through the screen's own
+// operation, once it shows; true once pressed (or when the scene has no start screen and
+// the match was started directly).
+bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match);
+
+// Presses Play as above and steps the engine until the match has started; false when it
+// did not within ten seconds.
+bool StartThroughStartScreen(engine::Engine& engine, GameplayManager& match);
 
 }  // namespace duskmere::app

@@ -35,11 +35,22 @@ public:
     // Before each frame: starts the match once it has loaded, then lets the bot play.
     void BeforeStep() {
         GameplayManager* match = m_prepared.match.Get();
-        if (!match) return;
-        if (!m_started) {
-            if (match->IsLoading()) return;
+        if (!match) {
+            // Restart and next level load a new match scene: follow it.
+            match = m_engine->Scenes().FindFirst<GameplayManager>();
+            if (!match) return;
+            m_prepared.match = engine::Ref<GameplayManager>(match);
+            m_watched = m_started = false;
+        }
+        if (match->IsLoading()) return;
+        if (!m_watched) {
             m_summary.Watch(*match, m_prepared.level);
-            StartPreparedMatch(*match);
+            m_watched = true;
+        }
+        // The player (or the recording) presses Play; a bot presses it through the screen.
+        if (!m_started) {
+            if (!BotPlays()) return;
+            if (!PressPlayOnStartScreen(*m_engine, *match)) return;
             m_started = true;
         }
         BotContext context{*m_engine, *match, m_botInput, m_frame++};
@@ -48,7 +59,7 @@ public:
 
     // After each frame.
     void AfterStep() {
-        if (m_started) m_summary.AfterFrame();
+        if (m_watched) m_summary.AfterFrame();
     }
     const MatchSummary& Summary() const { return m_summary; }
 
@@ -68,6 +79,7 @@ private:
     std::unique_ptr<engine::Engine> m_engine;
     PreparedMatch m_prepared;
     bool m_started = false;
+    bool m_watched = false;
     int m_frame = 0;
     MatchSummary m_summary;
 };

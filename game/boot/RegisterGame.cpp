@@ -14,6 +14,8 @@
 #include "game/enemies/EnemyTemplates.h"
 #include "game/match/BoardScene.h"
 #include "game/match/GameLevelScene.h"
+#include "game/match/GameplayManager.h"
+#include "game/ui/match/MatchScreens.h"
 #include "game/match/LevelDataManager.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
@@ -25,7 +27,11 @@ namespace duskmere {
 void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {
     engine::Engine* pEngine = &kEngine;
     GameContent::Install(kEngine, kContent);
-    kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) { BuildGameLevel(*pEngine, kScene); });
+    // The match scene: its managers, then the screens a player sees over them.
+    kEngine.Scenes().Register(kGameLevelScene, [pEngine](engine::Scene& kScene) {
+        BuildGameLevel(*pEngine, kScene);
+        if (GameplayManager* kMatch = pEngine->Scenes().FindFirst<GameplayManager>(true)) BuildMatchScreens(*pEngine, *kMatch);
+    });
     if (kContent) RegisterBoardScenes(kEngine, *kContent);
     RegisterEnemyTemplates(kEngine);
     RegisterTowerTemplates(kEngine);

@@ -146,11 +146,14 @@ float RouteCoverage(const std::vector<RouteSample>& akRoute, engine::Vector3 vPo
 void GreedyBot::Step(BotContext& kContext) {
     GameplayManager& match = kContext.kMatch;
     if (kContext.iFrame % mk_iFramesBetweenActions != 0) return;
-    if (match.IsLoading() || match.IsPaused()) return;
+    if (match.IsLoading()) return;
     MatchStoreManager* store = match.MatchStoreManager();
     TowerManager* towers = match.TowerManager();
     CirclesManager* circles = match.CirclesManager();
     if (!store || !towers || !circles || !towers->IsLoaded() || circles->IsAnyCircleRotating()) return;
+    // A tutorial holds the match until its lesson is done: do what it teaches.
+    if (DoTutorialLesson(kContext)) return;
+    if (match.IsPaused()) return;
 
     // One action per decision, as one tap of a menu would be.
     if (TryBuild(kContext, *store, *towers, *circles)) return;

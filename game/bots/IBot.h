@@ -29,13 +29,23 @@ public:
     virtual ~IBot() = default;
     virtual std::string_view Name() const = 0;
     virtual void Step(BotContext& kContext) = 0;
+    // A bot that plays the start screen through input itself; the others have the runner
+    // press Play for them through the start screen's operation.
+    virtual bool PressesPlayItself() const { return false; }
 };
 
-// Plays nothing.
+// While a tutorial holds the match, does the one thing it teaches (builds on the taught
+// slot, upgrades the tower there, turns a ring a step), as every player must to go on;
+// true while a tutorial holds the match.
+bool DoTutorialLesson(BotContext& kContext);
+
+// Plays nothing but the lessons of the tutorials.
 class IdleBot : public IBot {
 public:
     std::string_view Name() const override { return "idle"; }
-    void Step(BotContext&) override {}
+    void Step(BotContext& kContext) override {
+        if (kContext.iFrame % 30 == 0) DoTutorialLesson(kContext);
+    }
 };
 
 // The bot of that name, or null.

@@ -95,7 +95,8 @@ TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
     EXPECT_EQ(s["enemiesSpawned"].get<int>(), CountMatches(r.err, "Spawn! Wave \\d+ Enemy "));
     EXPECT_EQ(s["wavesStarted"].get<int>(), CountMatches(r.err, "Spawn! Wave \\d+ STARTED"));
     EXPECT_GT(s["enemiesSpawned"].get<int>(), 0);
-    EXPECT_EQ(s["enemiesKilled"], 0);  // nothing shoots
+    // Nothing shoots but the one tower the first tutorial has every player build.
+    EXPECT_EQ(s["towersBuilt"], 1);
     EXPECT_GT(s["enemiesReachedCenter"].get<int>(), 0);
     EXPECT_GT(s["gameTimer"].get<double>(), 0.0);
 
@@ -146,8 +147,9 @@ TEST_F(Headless, GreedyBotWinsTheFirstLevelWhereTheIdleBotLosesIt) {
         ASSERT_EQ(idle.exitCode, 0) << idle.err;
         nlohmann::ordered_json i = Summary(idle);
         EXPECT_EQ(i["result"], "gameover") << idle.out;
-        EXPECT_EQ(i["towersBuilt"], 0);
-        EXPECT_EQ(i["coinsSpent"], 0);
+        // Only the tower the place-tower tutorial asks for.
+        EXPECT_EQ(i["towersBuilt"], 1);
+        EXPECT_EQ(i["coinsSpent"], 50);
         fs::remove_all(m_dir / "data");
         EXPECT_EQ(Run(std::string("--headless --level 0 --bot idle --seed ") + seed).out, idle.out);
         fs::remove_all(m_dir / "data");
@@ -214,11 +216,20 @@ TEST_F(Headless, BadContentIsAWorkFailure) {
     EXPECT_NE(r.err.find("levels/level_0.json"), std::string::npos) << r.err;
 }
 
-// Drags the mouse round the screen centre, as a player turning a ring, and taps keys.
+// Clicks Play on the start screen, drags the mouse round the screen centre, as a player
+// turning a ring, and taps keys; on a 1920x1080 screen.
 class ScriptBot : public IBot {
 public:
     std::string_view Name() const override { return "script"; }
+    bool PressesPlayItself() const override { return true; }
     void Step(BotContext& c) override {
+        // The start screen's Play button lies 250 units below the centre.
+        if (c.iFrame == 10) {
+            c.kInput.Push(engine::MouseMoveEvent{{960, 290}});
+            c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, true});
+        } else if (c.iFrame == 11) {
+            c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, false});
+        }
         const float cx = 960, cy = 540;
         auto at = [&](float deg) {
             const float r = 300, a = deg * 3.14159265f / 180.0f;
@@ -248,6 +259,8 @@ TEST_F(Headless, AReplayOfAScriptedRunGivesTheSameSummary) {
     o.level = 0;
     o.seed = 11;
     o.maxMinutes = 2;
+    o.width = 1920;
+    o.height = 1080;
     o.record = (m_dir / "run.rec").string();
     Result live = RunInProcess(o, std::make_unique<ScriptBot>());
     ASSERT_EQ(live.exitCode, 0) << live.err;
@@ -260,6 +273,8 @@ TEST_F(Headless, AReplayOfAScriptedRunGivesTheSameSummary) {
     Result replayed = RunInProcess(o);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(replayed.out, live.out);
+    // The recorded click started the match: its clock ran to the first wave.
+    EXPECT_EQ(nlohmann::json::parse(replayed.out)["wavesStarted"].get<int>(), 1) << replayed.out;
 
     // Without the input the match goes differently or at least is run again the same way.
     o.replay.reset();

@@ -97,7 +97,8 @@ TEST_F(Match, FramesTheWholeBoardInsideTheFreeArea) {
 }
 
 TEST_F(Match, AKillBurstsWhereTheEnemyFellAndHitsAreSparedOnBeams) {
-    Load(0);
+    // A level without a tutorial holding its first wave.
+    Load(3);
     m_match->StartMatch();
     auto* effects = m_engine.Scenes().FindFirst<MatchEffects>();
     ASSERT_NE(effects, nullptr);
@@ -106,7 +107,7 @@ TEST_F(Match, AKillBurstsWhereTheEnemyFellAndHitsAreSparedOnBeams) {
     BaseEnemy* enemy = nullptr;
     enemies->OnEnemyHit.Subscribe([&](BaseEnemy* e) { enemy = e; });
     // The first enemy of wave 1.
-    for (int i = 0; i < 60 * 20 && enemies->ActiveEnemies().empty(); ++i) m_engine.Step();
+    for (int i = 0; i < 60 * 60 && enemies->ActiveEnemies().empty(); ++i) m_engine.Step();
     ASSERT_FALSE(enemies->ActiveEnemies().empty());
     BaseEnemy* first = enemies->ActiveEnemies().front();
     // A beam: a hit every frame for half a second raises three hit bursts at most.
