@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -35,7 +36,11 @@ engine::Routine Feedback_Coins::Play(Callback fnCallback) {
             p.y = m_crvVertical.Evaluate(fRiseAt);
             rt->SetAnchoredPosition(p);
         }
-        if (kText && !m_crvAlpha.Empty()) kText->SetAlpha(m_crvAlpha.Evaluate(fFadeAt));
+        if (!m_crvAlpha.Empty()) {
+            const float fAlpha = m_crvAlpha.Evaluate(fFadeAt);
+            if (kText) kText->SetAlpha(fAlpha);
+            if (engine::Graphic* kIcon = m_kIcon.Get()) kIcon->SetAlpha(fAlpha);
+        }
         if (fElapsed >= fLength) break;
         co_await engine::NextFrame();
         fElapsed += GetEngine().Time().UnscaledDeltaTime();

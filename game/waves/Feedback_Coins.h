@@ -10,8 +10,9 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class Graphic;
 class Text;
-}
+}  // namespace engine
 
 namespace duskmere {
 
@@ -25,6 +26,8 @@ public:
 
     // ---- authored ----
     engine::Ref<engine::Text> m_tCoins;
+    // Fades with the text (optional): the coin drawn beside the amount.
+    engine::Ref<engine::Graphic> m_kIcon;
     // Vertical offset in canvas units over seconds.
     engine::AnimationCurve m_crvVertical;
     // Opacity of the text over seconds.

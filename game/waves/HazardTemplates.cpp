@@ -53,11 +53,13 @@ void BuildSpecialElement(engine::GameObject& oRoot) {
     engine::Engine& e = oRoot.GetEngine();
     const ArtManifest& kArt = ArtManifest::Of(e);
     oRoot.SetLayer(SpecialElement::mk_iLayer);
+    // The moth is drawn small; a third larger it reads at the screen's edge.
+    oRoot.GetTransform()->SetLocalScale({1.3f, 1.3f, 1.3f});
     auto* kRenderer = oRoot.AddComponent<engine::SpriteRenderer>();
     kRenderer->SetSortingLayer(sorting::kEffects);
     kRenderer->SetSortingOrder(-5);
-    // A finger-sized catch area around the 0.8-unit moth.
-    auto* kCollider = oRoot.AddComponent<engine::DiscCollider>(0.55f);
+    // A finger-sized catch area (0.6 units once scaled) around the moth.
+    auto* kCollider = oRoot.AddComponent<engine::DiscCollider>(0.46f);
     auto* kAnimator = oRoot.AddComponent<calyx::SpriteAnimation>();
     kAnimator->SetTarget(kRenderer);
     engine::GameObject* oPrompt = e.CreateGameObject("ButtonPrompt", oRoot.GetTransform());
@@ -102,6 +104,7 @@ void BuildFeedbackCoins(engine::GameObject& oRoot) {
     kCoin->SetRaycastTarget(false);
     auto* f = oPopUp->AddComponent<Feedback_Coins>();
     f->m_tCoins = kText;
+    f->m_kIcon = kCoin;
     // Rises 90 canvas units, slowing, while it holds and then fades.
     f->m_crvVertical = engine::AnimationCurve::EaseInOut(0, 20, 1.0f, 110);
     f->m_crvAlpha = engine::AnimationCurve::Linear(0, 1, 0.5f, 1);
