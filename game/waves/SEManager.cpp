@@ -8,7 +8,8 @@
 #include "engine/core/Transform.h"
 #include "framework/calyx/input/ControllerManager.h"
 #include "framework/calyx/input/InputConsts.h"
-#include "game/match/GameplayManager.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
 #include "game/waves/Feedback_Coins.h"
 #include "game/waves/SpawnManager.h"
 #include "game/waves/SpecialElement.h"
@@ -17,7 +18,7 @@ namespace duskmere {
 
 void SEManager::OnCreate() {
     BaseGameplayManager::OnCreate();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     if (!gm) {
         engine::Log::Error("SEManager - OnCreate(). There is no match controller; no bonus creatures will come.");
         return;
@@ -88,7 +89,7 @@ void SEManager::OnWaveStarted(int iWave) {
 }
 
 engine::Routine SEManager::SpawnRoutine(float fDelay, int iCoins) {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     if (!gm) co_return;
     const float fDue = gm->GameTimer() + fDelay;
     while (fDue > gm->GameTimer()) co_await engine::NextFrame();
@@ -127,7 +128,7 @@ void SEManager::HitOne() {
 
 void SEManager::OnFrame() {
     if (!m_bHasPool || !m_bMatchRunning) return;
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     // The menu covers the battleground: its buttons, not the creature, take the press.
     if (gm && gm->CurrentPause() == eGameplayPauses::Pause) return;
     if (calyx::ControllerManager::IsInitializated() &&

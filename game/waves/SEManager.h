@@ -9,8 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/calyx/pools/Pool.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/match/LevelData.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/LevelData.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/match/GameplayManager.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
 #include "game/waves/SpawnAnticipation.h"
 #include "game/waves/SpawnManager.h"
 #include "game/waves/SpawnPoint.h"
@@ -19,7 +20,7 @@ std::size_t Index(SpawnAnticipationCardinal e) { return static_cast<std::size_t>
 
 void SpawnAnticipationManager::OnCreate() {
     engine::Engine& e = GetEngine();
-    if (!m_kGameplayManager) m_kGameplayManager = e.Scenes().FindFirst<GameplayManager>();
+    if (!m_kGameplayManager) m_kGameplayManager = e.Scenes().FindFirst<IGameplayManager>();
     if (!m_kSpawnManager) m_kSpawnManager = e.Scenes().FindFirst<SpawnManager>();
     engine::Transform* tParent = m_kAnticipationParent.Get() ? m_kAnticipationParent.Get() : GetTransform();
     auto make = [&](const engine::Ref<SpawnAnticipation>& kMold, auto& akInto, const char* sWhich) {
@@ -45,7 +46,7 @@ void SpawnAnticipationManager::OnEnable() {
         s->OnEnemySpawn.Subscribe(this, &SpawnAnticipationManager::OnEnemySpawn);
         m_kSubscribedSpawner = s;
     }
-    if (GameplayManager* gm = m_kGameplayManager.Get()) {
+    if (IGameplayManager* gm = m_kGameplayManager.Get()) {
         gm->OnPause.Subscribe(this, &SpawnAnticipationManager::OnPause);
         gm->OnResume.Subscribe(this, &SpawnAnticipationManager::OnResume);
         m_kSubscribedController = gm;
@@ -58,7 +59,7 @@ void SpawnAnticipationManager::OnDisable() {
         s->OnWaveFinished.Unsubscribe(this, &SpawnAnticipationManager::OnWaveFinished);
         s->OnEnemySpawn.Unsubscribe(this, &SpawnAnticipationManager::OnEnemySpawn);
     }
-    if (GameplayManager* gm = m_kSubscribedController.Get()) {
+    if (IGameplayManager* gm = m_kSubscribedController.Get()) {
         gm->OnPause.Unsubscribe(this, &SpawnAnticipationManager::OnPause);
         gm->OnResume.Unsubscribe(this, &SpawnAnticipationManager::OnResume);
     }

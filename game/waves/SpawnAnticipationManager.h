@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "game/enemies/EnemyType.h"
-#include "game/match/eGameplayPauses.h"
+#include "game/core/EnemyType.h"
+#include "game/core/eGameplayPauses.h"
 #include "game/waves/SpawnAnticipationCardinal.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ class Transform;
 
 namespace duskmere {
 
-class GameplayManager;
+class IGameplayManager;
 class SpawnAnticipation;
 class SpawnManager;
 class SpawnPoint;
@@ -36,7 +36,7 @@ public:
 
     // ---- authored ----
     engine::Ref<duskmere::SpawnManager> m_kSpawnManager;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<engine::Transform> m_kAnticipationParent;
     engine::Ref<SpawnAnticipation> m_kAnticipationMold;
     engine::Ref<SpawnAnticipation> m_kAnticipationMisstepMold;
@@ -58,7 +58,7 @@ private:
     std::array<engine::Ref<SpawnAnticipation>, mk_iSectors> m_akAnticipationsMisstep;
     // Handlers subscribed to these, if any.
     engine::Ref<duskmere::SpawnManager> m_kSubscribedSpawner;
-    engine::Ref<duskmere::GameplayManager> m_kSubscribedController;
+    engine::Ref<IGameplayManager> m_kSubscribedController;
 };
 
 }  // namespace duskmere

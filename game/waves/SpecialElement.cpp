@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "framework/calyx/fx/HapticManager.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/MatchStoreManager.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/IMatchStore.h"
 #include "game/waves/Feedback_Coins.h"
 
 namespace duskmere {
@@ -26,7 +26,7 @@ void SpecialElement::OnCreate() {
     if (calyx::SpriteAnimation* kPrompt = m_kButtonAnimator.Get()) kPrompt->GetGameObject()->SetActive(false);
 }
 
-void SpecialElement::Init(duskmere::GameplayManager* kGameplayManager) {
+void SpecialElement::Init(IGameplayManager* kGameplayManager) {
     m_kGameplayManager = kGameplayManager;
     GetGameObject()->SetActive(false);
 }
@@ -140,8 +140,8 @@ void SpecialElement::Hit() {
     m_bAlreadyHit = true;
     m_fCurrentSpeed *= m_fSpeedEscapeMul;
     if (engine::Collider* c = m_kCollider.Get()) c->SetEnabled(false);
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
-    if (MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr)
+    const IGameplayManager* gm = m_kGameplayManager.Get();
+    if (IMatchStore* kStore = gm ? gm->MatchStoreManager() : nullptr)
         kStore->EarnMoney(m_iCoins);
     else
         engine::Log::Error("SpecialElement - Hit(). There is no match store to pay {} coins", m_iCoins);

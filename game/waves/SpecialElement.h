@@ -26,14 +26,14 @@ class SpriteAnimation;
 namespace duskmere {
 
 class Feedback_Coins;
-class GameplayManager;
+class IGameplayManager;
 
 class SpecialElement : public engine::Component {
 public:
     // The layer of the creatures' colliders, seen by no other query.
     static constexpr int mk_iLayer = 10;
 
-    void Init(duskmere::GameplayManager* kGameplayManager);
+    void Init(IGameplayManager* kGameplayManager);
     void Spawn(engine::Vector3 vStartPosition, engine::Vector3 vTargetPosition, int iCoins);
     void Pause();
     void Resume();
@@ -85,7 +85,7 @@ private:
     float m_fCurrentSpeed = 0;
     bool m_bAlreadyHit = false;
     bool m_bSpawnSoundDone = false;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     calyx::AudioManager::SourceRef m_kSourceLoop;
     engine::Ref<engine::GameObject> m_oFeedbackCanvas;
     engine::Ref<Feedback_Coins> m_kFeedbackCoins;
