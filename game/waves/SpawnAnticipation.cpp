@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/calyx/animation/ContinousCurveBased.h"
+#include "framework/calyx/math/VectorUtils.h"
 
 namespace duskmere {
 
@@ -49,17 +50,18 @@ void SpawnAnticipation::PlaceOverWorldPosition() {
     if (!m_kCanvas) m_kCanvas = engine::Canvas::RootCanvasOf(*GetGameObject());
     engine::Canvas* kCanvas = m_kCanvas.Get();
     engine::RectTransform* rt = m_rcTransform.Get();
-    engine::Camera* kCamera = engine::Camera::Main(GetEngine());
-    if (!kCanvas || !rt || !kCamera) return;
-    const engine::Vector3 vScreen = kCamera->WorldToScreenPoint(m_vWorldPosition);
-    // Anchored at the canvas's bottom-left corner, so the canvas point is the position.
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetAnchoredPosition(kCanvas->ScreenToCanvasPoint({vScreen.x, vScreen.y}));
+    engine::RectTransform* rtCanvas = kCanvas ? kCanvas->GetRectTransform() : nullptr;
+    const engine::Camera* kCamera = engine::Camera::Main(GetEngine());
+    if (!rtCanvas || !rt || !kCamera) return;
+    // Anchored at the canvas centre, where the conversion measures from.
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    const engine::Vector3 v = calyx::VectorUtils::WorldToAnchoredPos(*rtCanvas, m_vWorldPosition, kCamera);
+    rt->SetAnchoredPosition({v.x, v.y});
     // The arrow is drawn pointing down; turn it towards the battleground's centre.
-    const engine::Vector3 vCentre = kCamera->WorldToScreenPoint({0, 0, m_vWorldPosition.z});
-    const engine::Vector2 vIn{vCentre.x - vScreen.x, vCentre.y - vScreen.y};
-    if (vIn.SqrMagnitude() > 1e-6f)
-        rt->SetLocalRotationZ(std::atan2(vIn.y, vIn.x) * 57.29578f + 90.0f);
+    const engine::Vector3 vCentre =
+        calyx::VectorUtils::WorldToAnchoredPos(*rtCanvas, {0, 0, m_vWorldPosition.z}, kCamera);
+    const engine::Vector2 vIn{vCentre.x - v.x, vCentre.y - v.y};
+    if (vIn.SqrMagnitude() > 1e-6f) rt->SetLocalRotationZ(std::atan2(vIn.y, vIn.x) * 57.29578f + 90.0f);
 }
 
 engine::Routine SpawnAnticipation::Fade(float fTarget, float fTime) {

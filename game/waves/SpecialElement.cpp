@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "framework/calyx/fx/HapticManager.h"
+#include "framework/calyx/math/VectorUtils.h"
 #include "game/core/IGameplayManager.h"
 #include "game/core/IMatchStore.h"
 #include "game/waves/Feedback_Coins.h"
@@ -78,10 +79,7 @@ bool SpecialElement::IsHittable() const {
 }
 
 bool SpecialElement::IsOnScreen() const {
-    const engine::Camera* kCamera = engine::Camera::Main(GetEngine());
-    if (!kCamera) return false;
-    const engine::Vector3 v = kCamera->WorldToViewportPoint(GetTransform()->Position());
-    return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0;
+    return calyx::VectorUtils::IsInCameraViewport(GetEngine(), GetTransform()->Position());
 }
 
 engine::Routine SpecialElement::WaitForSpawnSound() {
@@ -163,12 +161,12 @@ void SpecialElement::ShowCoins() {
     if (!oHolder || !kFeedback) return;
     // Over the spot of the catch, on the interface canvas: it stays there while the
     // creature runs off or vanishes.
-    const engine::Camera* kCamera = engine::Camera::Main(GetEngine());
     engine::Canvas* kCanvas = engine::Canvas::RootCanvasOf(*oHolder);
-    if (auto* rt = oHolder->GetComponent<engine::RectTransform>(); rt && kCamera && kCanvas) {
-        const engine::Vector3 vScreen = kCamera->WorldToScreenPoint(GetTransform()->Position());
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetAnchoredPosition(kCanvas->ScreenToCanvasPoint({vScreen.x, vScreen.y}));
+    engine::RectTransform* rtCanvas = kCanvas ? kCanvas->GetRectTransform() : nullptr;
+    if (auto* rt = oHolder->GetComponent<engine::RectTransform>(); rt && rtCanvas) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        const engine::Vector3 v = calyx::VectorUtils::WorldToAnchoredPos(*rtCanvas, GetTransform()->Position());
+        rt->SetAnchoredPosition({v.x, v.y});
     }
     oHolder->SetActive(true);
     engine::Ref<engine::GameObject> kHolder(oHolder);

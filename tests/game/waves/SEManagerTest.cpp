@@ -75,13 +75,19 @@ TEST_F(BonusCreatures, ATapPaysOnceShowsTheCoinsAndTheCreatureVanishes) {
         // A tap beside it catches nothing.
         fnTap(Pixel(s->GetTransform()->Position() + engine::Vector3{0, 2, 0}));
         EXPECT_EQ(Coins(), iBefore);
-        fnTap(Pixel(s->GetTransform()->Position()));
+        const engine::Vector3 vCaught = s->GetTransform()->Position();
+        fnTap(Pixel(vCaught));
         EXPECT_EQ(Coins(), iBefore + 15);
         EXPECT_TRUE(s->AlreadyHit());
         Feedback_Coins* kPopUp = s->FeedbackCoins();
         ASSERT_NE(kPopUp, nullptr);
         EXPECT_TRUE(kPopUp->IsShowing());
         EXPECT_EQ(kPopUp->m_tCoins.Get()->GetText(), "+15");
+        // Over the spot of the catch (canvas centre origin, 100 units per world unit).
+        const engine::Vector2 vHolder =
+            kPopUp->GetTransform()->Parent()->GetGameObject()->GetComponent<engine::RectTransform>()->AnchoredPosition();
+        EXPECT_NEAR(vHolder.x, vCaught.x * 100, 10.0f);  // it walks on a frame before the tap lands
+        EXPECT_NEAR(vHolder.y, vCaught.y * 100, 1.0f);
         fnTap(Pixel(s->GetTransform()->Position()));
         m_kSE->HitOne();
         EXPECT_EQ(Coins(), iBefore + 15) << "caught once, paid once";

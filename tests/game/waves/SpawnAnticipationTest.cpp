@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/calyx/animation/ContinousCurveBased.h"
+#include "game/waves/SpawnAnticipationPositioner.h"
 #include "tests/game/waves/HazardFixture.h"
 
 namespace duskmere {
@@ -82,6 +83,38 @@ TEST_F(Warnings, AnEnemyDuringTheFadeInLeavesTheWarningUntilTheWaveEnds) {
     EXPECT_FALSE(m_kWarnings->Anticipation(C::East, false)->IsTransitioning());
     RunTo(4.3f);
     EXPECT_EQ(ShownCount(), 0) << "the wave's last entry clears every warning at once";
+}
+
+TEST_F(Warnings, AWarningSitsOverItsMarkerAndPointsInwards) {
+    Start({Wave(1, {Spawn("HalfStep", 1.0f, 0), Spawn("HalfStep", 0.0f, 1), Spawn("HalfStep", 3.0f, 0)})});
+    ASSERT_FALSE(HasFatalFailure());
+    // Markers report where their sector's warnings go, then remove themselves.
+    for (auto [eSector, vAt] : {std::pair{C::West, engine::Vector3{-8, 1, 0}}, std::pair{C::East, engine::Vector3{8, 0, 0}}}) {
+        engine::GameObject* o = m_engine->CreateGameObject("Marker");
+        o->SetActive(false);
+        o->GetTransform()->SetPosition(vAt);
+        o->AddComponent<SpawnAnticipationPositioner>()->m_eCardinal = eSector;
+        o->SetActive(true);
+        EXPECT_EQ(m_kWarnings->Anticipation(eSector, false)->WorldPosition(), vAt);
+        EXPECT_EQ(m_kWarnings->Anticipation(eSector, true)->WorldPosition(), vAt);
+    }
+    m_engine->Step();
+    RunTo(1.2f);
+    // 100 canvas units per world unit from the canvas centre on the 1920x1080 reference.
+    struct Want {
+        C eSector;
+        engine::Vector2 vAnchored;
+        float fTurn;  // the arrow points down unturned
+    };
+    for (const Want& w : {Want{C::West, {-800, 100}, 90 - 7.125f}, Want{C::East, {800, 0}, 270}}) {
+        SCOPED_TRACE(static_cast<int>(w.eSector));
+        ASSERT_TRUE(Shown(w.eSector));
+        const SpawnAnticipation* a = m_kWarnings->Anticipation(w.eSector, false);
+        const engine::Vector2 v = a->m_rcTransform.Get()->AnchoredPosition();
+        EXPECT_NEAR(v.x, w.vAnchored.x, 0.5f);
+        EXPECT_NEAR(v.y, w.vAnchored.y, 0.5f);
+        EXPECT_NEAR(engine::Repeat360(a->GetTransform()->LocalEulerAngles().z), w.fTurn, 0.1f);
+    }
 }
 
 TEST_F(Warnings, EveryPauseKindHoldsThePulseOfAllTwelve) {
