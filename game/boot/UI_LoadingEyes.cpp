@@ -19,7 +19,8 @@ int UI_LoadingEyes::EyeFrame(int a, int iEye, int iOffset, int n) {
 }
 
 void UI_LoadingEyes::OnCreate() {
-    Root()->SetActive(false);
+    UI_LoadingBase::OnCreate();
+    if (engine::GameObject* root = Root()) root->SetActive(false);
     if (engine::GameObject* eyes = m_kEyes.Get()) eyes->SetActive(false);
     if (engine::Image* half = m_kHalfStep.Get()) half->GetGameObject()->SetActive(false);
 }
