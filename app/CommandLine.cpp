@@ -8,10 +8,12 @@
 #include "app/Simulator.h"
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
+#include "framework/calyx/persistence/Encrypt.h"
 
 namespace duskmere::app {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    calyx::Encrypt::SetKeyMaterial(build::kSavePassphrase, build::kSaveInitVector);
     ParseResult parsed = ParseArguments(args);
     if (!parsed.options) {
         err << "duskmere: " << parsed.error << "\nTry 'duskmere --help'.\n";

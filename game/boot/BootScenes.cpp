@@ -15,7 +15,7 @@
 #include "framework/calyx/video/GenericVideoPlayer.h"
 #include "game/boot/DuskmereBoot.h"
 #include "game/boot/UI_LoadingEyes.h"
-#include "game/common/Palette.h"
+#include "game/core/Palette.h"
 #include "game/content/ArtManifest.h"
 #include "game/menu/UiBuild.h"
 #include "game/profile/GameSettingManager.h"

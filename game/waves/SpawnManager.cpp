@@ -5,9 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/IMatchStore.h"
+#include "game/core/LevelData.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/MatchStoreManager.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
@@ -20,7 +21,7 @@ namespace duskmere {
 void SpawnManager::OnCreate() {
     BaseGameplayManager::OnCreate();
     m_dSpawnPoints.clear();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     if (!gm) {
         engine::Log::Error("SpawnManager - OnCreate(). There is no match controller; no waves will spawn.");
         return;
@@ -44,7 +45,7 @@ SpawnPoint* SpawnManager::GetSpawnPoint(int iID) const {
 }
 
 float SpawnManager::GameTimer() const {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     return gm ? gm->GameTimer() : 0.0f;
 }
 
@@ -71,7 +72,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
 
     for (int w = 0;; ++w) {
         if (w >= iWaves) {
-            const duskmere::GameplayManager* gm = GameplayManager();
+            const IGameplayManager* gm = GameplayManager();
             engine::Log::Message("Spawn of level {0} COMPLETED", gm ? gm->Level() : 0);
             m_bIsSpawning = false;
             co_return;
@@ -132,7 +133,7 @@ void SpawnManager::SkipWait() {
     // hair of float noise above it; that hair must not round up to one coin more.
     const int iCoins = static_cast<int>(std::ceil(fRemaining * fRate - 1e-4f));
     if (iCoins >= 1) {
-        if (duskmere::MatchStoreManager* kStore = m_kMatchStoreManager.Get())
+        if (IMatchStore* kStore = m_kMatchStoreManager.Get())
             kStore->EarnMoney(iCoins);
         else
             engine::Log::Error("SpawnManager - SkipWait(). There is no match store to pay the skip");
@@ -142,7 +143,7 @@ void SpawnManager::SkipWait() {
 
 void SpawnManager::CheckSlotUnlock() {
     if (!m_kLevelData) return;
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const duskmere::CirclesManager* kCircles = gm ? gm->CirclesManager() : nullptr;
     const auto& akRings = m_kLevelData->CircleSlots();
     for (std::size_t i = 0; i < akRings.size(); ++i) {
