@@ -1,7 +1,7 @@
 #include "game/enemies/FlyingEnemy.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/match/GameplayManager.h"
+#include "game/core/IGameplayManager.h"
 
 namespace duskmere {
 
@@ -14,7 +14,7 @@ void FlyingEnemy::Spawn(const WaypointPath& atPathToFollow, Circle* kCircle, int
 }
 
 engine::Vector3 FlyingEnemy::FlightTarget() const {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const engine::Vector3 vCentre = gm ? gm->EnemyTarget() : engine::Vector3::Zero();
     return vCentre + PathTargetError();
 }

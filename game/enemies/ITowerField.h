@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "game/towers/TowerType.h"
+#include "game/core/TowerType.h"
 
 namespace duskmere {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/enemies/EnemyData.h"
+#include "game/core/EnemyData.h"
 #include "game/enemies/EnemyLinks.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/rings/EnemyRoutes.h"

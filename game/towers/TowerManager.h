@@ -14,9 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/calyx/pools/Pool.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/TowerType.h"
 #include "game/enemies/ITowerField.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/towers/TowerType.h"
 
 namespace engine {
 class GameObject;
