@@ -20,7 +20,6 @@ void MatchSummary::Watch(GameplayManager& match, int iLevel) {
     match.OnEnemyReachedCenter.Subscribe([this](eEnemyType) { ++m_enemiesReachedCenter; });
     if (SpawnManager* spawner = match.SpawnManager()) {
         spawner->OnWaveStarted.Subscribe([this](int) { ++m_wavesStarted; });
-        spawner->OnEnemySpawn.Subscribe([this](eEnemyType, SpawnPoint*) { ++m_enemiesSpawned; });
     }
     if (TowerManager* towers = match.TowerManager()) {
         towers->OnTowerPlaced.Subscribe([this](BaseTower*, Slot*) { ++m_towersBuilt; });
@@ -66,7 +65,9 @@ std::string MatchSummary::Line() const {
     summary["gameTimer"] = match ? match->GameTimer() : 0.0f;
     summary["frames"] = m_frames;
     summary["wavesStarted"] = m_wavesStarted;
-    summary["enemiesSpawned"] = m_enemiesSpawned;
+    // Every enemy that entered the field: the waves', the generated ones and split parts.
+    const EnemyManager* enemies = match ? match->EnemyManager() : nullptr;
+    summary["enemiesSpawned"] = enemies ? enemies->SpawnedCount() : 0;
     summary["enemiesKilled"] = m_enemiesKilled;
     summary["enemiesReachedCenter"] = m_enemiesReachedCenter;
     summary["towersBuilt"] = m_towersBuilt;

@@ -36,7 +36,6 @@ private:
     std::optional<std::string> m_final;
     int m_frames = 0;
     int m_wavesStarted = 0;
-    int m_enemiesSpawned = 0;
     int m_enemiesKilled = 0;
     int m_enemiesReachedCenter = 0;
     int m_towersBuilt = 0;

@@ -4,8 +4,11 @@
 #include <optional>
 #include <ostream>
 
+#include "app/Commands.h"
 #include "app/MatchSetup.h"
 #include "app/MatchSummary.h"
+#include "backends/sdl/SdlSystem.h"
+#include "framework/calyx/persistence/SaveLoad.h"
 #include "backends/sdl/SdlRunner.h"
 #include "backends/sdl/WindowSettings.h"
 #include "engine/core/Engine.h"
@@ -85,6 +88,12 @@ private:
 };
 
 int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std::ostream& err) {
+    if (int code = UseDataDir(o, err)) {
+        if (code == 1)
+            engine::sdl::ShowErrorBox("Duskmere", "Another Duskmere is using " + calyx::SaveLoad::DataDirectoryPath() +
+                                                      ".\nClose it, then start the game again.");
+        return code;
+    }
     // A replay plays alone, on the fixed clock or the steps it recorded.
     std::optional<engine::InputRecording> recording;
     if (o.replay) {

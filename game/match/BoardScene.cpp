@@ -1,5 +1,7 @@
 #include "game/match/BoardScene.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -17,13 +19,20 @@
 #include "game/core/SortingLayers.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
+#include "game/rings/EnemyRoutes.h"
 #include "game/rings/PathElement.h"
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
+#include "game/waves/SpawnAnticipationPositioner.h"
 #include "game/waves/SpawnPoint.h"
 
 namespace duskmere {
 namespace {
+
+// Where the sector warnings may sit: inside the match camera's 16:9 view of height 10.8,
+// clear of its edges.
+constexpr float kWarningHalfWidth = 8.7f;
+constexpr float kWarningHalfHeight = 4.5f;
 
 SpawnAnticipationCardinal CardinalOf(engine::Vector2 p) {
     if (p.SqrMagnitude() < 1e-6f) return SpawnAnticipationCardinal::NONE;
@@ -95,6 +104,29 @@ float RingArtScale(const engine::Sprite& art, float outerEdge) {
     return artOuter > 0 ? outerEdge / artOuter : 1.0f;
 }
 
+}  // namespace
+
+namespace {
+// The bosses' own routes, fixed in the world under the board root.
+void BuildEnemyRoutes(engine::Engine& e, engine::Transform* root, const BoardData& board) {
+    const BoardEnemyRoutesData& d = board.EnemyRoutes();
+    engine::GameObject* o = e.CreateGameObject("EnemyRoutes", root);
+    auto* routes = o->AddComponent<EnemyRoutes>();
+    auto route = [&](const char* sName, const std::vector<engine::Vector2>& points) {
+        engine::GameObject* holder = e.CreateGameObject(sName, o->GetTransform());
+        EnemyRoutes::Route r;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            engine::GameObject* wp = e.CreateGameObject(fmt::format("Waypoint {}", i), holder->GetTransform());
+            wp->GetTransform()->SetPosition(engine::Vector3(points[i]));
+            r.emplace_back(wp->GetTransform());
+        }
+        return r;
+    };
+    for (const auto& p : d.GhostPaths()) routes->m_akGhostPaths.push_back(route("Ghost", p));
+    for (const auto& p : d.GeneratorPaths()) routes->m_akGeneratorPaths.push_back(route("Generator", p));
+    routes->m_kInhibitorPath = route("Inhibitor", d.InhibitorPath());
+    for (const auto& k : d.SplitLandings()) routes->m_akSplitLandings.push_back({k.iRing, k.iPath, k.iPoint});
+}
 }  // namespace
 
 void BoardScene::Build(engine::Engine& e, const BoardData& board) {
@@ -221,7 +253,25 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         for (const engine::Vector2& p : sp.Path()) way.push_back(p - sp.Position());
         AddPathDots(e, so->GetTransform(), way, pathDot, palette::Hex(0xa78fd6, 0.45f));
     }
+
+    // One warning marker per sector in use, at its first spawn point pulled in along the way
+    // towards the centre until it lies inside the match camera's view.
+    std::array<bool, 6> abMarked{};
+    for (const BoardSpawnPointData& sp : board.SpawnPoints()) {
+        const SpawnAnticipationCardinal eSector = CardinalOf(sp.Position());
+        if (eSector == SpawnAnticipationCardinal::NONE || abMarked[static_cast<std::size_t>(eSector)]) continue;
+        abMarked[static_cast<std::size_t>(eSector)] = true;
+        const engine::Vector2 p = sp.Position();
+        const float fFit = std::min({1.0f, kWarningHalfWidth / std::max(std::fabs(p.x), 1e-3f),
+                                     kWarningHalfHeight / std::max(std::fabs(p.y), 1e-3f)});
+        engine::GameObject* mo = e.CreateGameObject(fmt::format("AnticipationPositioner {}", ToString(eSector)),
+                                                    root->GetTransform());
+        mo->GetTransform()->SetPosition(engine::Vector3(p * fFit));
+        mo->AddComponent<SpawnAnticipationPositioner>()->m_eCardinal = eSector;
+    }
+    BuildEnemyRoutes(e, root->GetTransform(), board);
 }
+
 
 void BoardScene::RegisterBoardScenes(engine::Engine& kEngine, const ContentLibrary& kContent) {
     for (const BoardData& board : kContent.Boards()) {

@@ -514,6 +514,10 @@ def particles():
     doc.add(path("M0 -24 C12 -14 14 4 0 24 C-4 10 -12 0 -6 -10 C-4 -16 -2 -20 0 -24 Z", fill=doc.radial([(0, P.WHITE), (0.6, P.MINT), (1, P.TEAL)]),
                  opacity=0.85))
     save("fx/wisp", doc)
+    # the shadow a flyer casts on the board below it
+    doc = Doc(64, 24)
+    doc.add(ellipse(0, 0, 30, 10, fill=doc.radial([(0, P.INK, 0.75), (0.7, P.INK, 0.45), (1, P.INK, 0.0)])))
+    save("fx/shadow", doc)
     # frame sequences: hit, freeze, death puff, slot opening, coin spin
     def seq(name, n, fps, draw, size=64):
         names = []
@@ -665,6 +669,17 @@ def ui():
         doc.add(poly([(-24, -22), (0, 4), (24, -22), (24, -4), (0, 22), (-24, -4)], fill=P.AMBER, stroke=P.INK, sw=3, opacity=a + 0.2))
         names.append(save("ui/warning_%d" % k, doc))
     sequence("ui/warning", names + names[-2:0:-1], 8, True)
+    # the friendly creature's warning: the same arrow in mint over a small heart, so it reads
+    # "do not shoot what comes here"
+    names = []
+    for k in range(3):
+        doc = Doc(96, 96)
+        a = 0.5 + 0.25 * k
+        doc.add(circle(0, 0, 40, fill=P.TEAL, opacity=0.25 * a))
+        doc.add(poly([(-24, -26), (0, 0), (24, -26), (24, -8), (0, 18), (-24, -8)], fill=P.MINT, stroke=P.INK, sw=3, opacity=a + 0.2))
+        doc.add(g(C.heart_shape(P.ROSE), sx=11, ty=30, opacity=a + 0.2))
+        names.append(save("ui/warning_friend_%d" % k, doc))
+    sequence("ui/warning_friend", names + names[-2:0:-1], 8, True)
 
 
 # ---------------------------------------------------------------------------------------------
