@@ -1,7 +1,7 @@
 #include "game/boot/RegisterGame.h"
 
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputMapper.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/fx/ColorManager.h"
@@ -10,16 +10,15 @@
 #include "framework/calyx/input/ControllerManager.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/GameContent.h"
-#include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/EnemyDataManager.h"
+#include "game/enemies/EnemyTemplates.h"
+#include "game/match/BoardScene.h"
 #include "game/match/GameLevelScene.h"
 #include "game/match/LevelDataManager.h"
-#include "game/rings/BoardScene.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerTemplates.h"
 #include "game/waves/BarrierTemplates.h"
-#include "game/waves/HazardTemplates.h"
 
 namespace duskmere {
 
@@ -31,7 +30,6 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     RegisterEnemyTemplates(kEngine);
     RegisterTowerTemplates(kEngine);
     RegisterBarrierTemplates(kEngine);
-    RegisterHazardTemplates(kEngine);
 }
 
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {

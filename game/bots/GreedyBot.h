@@ -11,7 +11,7 @@
 
 #include "engine/math/Math.h"
 #include "game/bots/IBot.h"
-#include "game/towers/TowerType.h"
+#include "game/core/TowerType.h"
 
 namespace duskmere {
 

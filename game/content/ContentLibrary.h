@@ -13,10 +13,10 @@
 #include "game/content/ArtManifest.h"
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
-#include "game/enemies/EnemyData.h"
-#include "game/match/LevelData.h"
-#include "game/towers/PowerUpData.h"
-#include "game/towers/TowerData.h"
+#include "game/core/EnemyData.h"
+#include "game/core/LevelData.h"
+#include "game/core/PowerUpData.h"
+#include "game/core/TowerData.h"
 
 namespace duskmere {
 

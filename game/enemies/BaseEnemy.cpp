@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/enemies/EnemyData.h"
+#include "game/core/EnemyData.h"
+#include "game/core/IGameplayManager.h"
 #include "game/enemies/EnemyDataManager.h"
-#include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyLinks.h"
-#include "game/match/GameplayManager.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 
@@ -26,7 +26,7 @@ const EnemyData& NoData() {
 
 // ---------------------------------------------------------------- set-up
 
-void BaseEnemy::Init(duskmere::GameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback) {
+void BaseEnemy::Init(IGameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback) {
     m_kGameplayManager = kGameplayManager;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
     m_kCirclesManager = kGameplayManager ? kGameplayManager->CirclesManager() : nullptr;
@@ -95,7 +95,7 @@ void BaseEnemy::ClearPath() {
 }
 
 bool BaseEnemy::MatchPaused() const {
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     return gm && gm->IsPaused();
 }
 
@@ -186,7 +186,7 @@ void BaseEnemy::FindNewPath() {
 
     if (!m_kCirclesManager) {
         // The board scene may have come after Init.
-        const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+        const IGameplayManager* gm = m_kGameplayManager.Get();
         m_kCirclesManager = gm && gm->CirclesManager() ? gm->CirclesManager()
                                                        : GetEngine().Scenes().FindFirst<duskmere::CirclesManager>(true);
     }
@@ -247,7 +247,7 @@ float BaseEnemy::ComputeCenterDistance() {
         d += 100;
     else if (EnemyLinks::IndexOf(*kCircle) == 2)
         d += 50;
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     const engine::Vector3 vCenter = gm ? gm->EnemyTarget() : engine::Vector3::Zero();
     return d + engine::Vector3::Distance(vEnd, vCenter);
 }
@@ -285,11 +285,11 @@ void BaseEnemy::Die() {
 
 void BaseEnemy::CenterReached() {
     m_kCurrentCircle = nullptr;
-    if (duskmere::GameplayManager* gm = m_kGameplayManager.Get()) gm->EnemyReachedCenter(m_eEnemyType);
+    if (IGameplayManager* gm = m_kGameplayManager.Get()) gm->EnemyReachedCenter(m_eEnemyType);
     // The arrival may have ended the match, which parks every enemy at once.
     if (GetGameObject()->ActiveInHierarchy()) FadeOut(m_fDeathFadeDuration, [this] { RemoveEnemy(); });
     m_bIsDead = true;
-    engine::Log::Message("BaseEnemy : CenterReached()");
+    engine::Log::Debug("BaseEnemy : CenterReached()");
     PlayHaptic(m_eHapticCenterReached);
 }
 

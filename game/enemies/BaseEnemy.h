@@ -17,10 +17,10 @@
 #include "framework/calyx/animation/SpriteAnimationData.h"
 #include "framework/calyx/audio/AudioClipVariants.h"
 #include "framework/calyx/fx/Haptic.h"
-#include "game/enemies/EnemyType.h"
-#include "game/match/eGameplayPauses.h"
-#include "game/towers/PowerUpType.h"
-#include "game/towers/TowerType.h"
+#include "game/core/EnemyType.h"
+#include "game/core/PowerUpType.h"
+#include "game/core/TowerType.h"
+#include "game/core/eGameplayPauses.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +38,7 @@ class Circle;
 class CirclesManager;
 class EnemyData;
 class EnemyManager;
-class GameplayManager;
+class IGameplayManager;
 
 // Waypoints of one walk, owned by the rings and spawn points of the level scene.
 using WaypointPath = std::vector<engine::Ref<engine::Transform>>;
@@ -49,7 +49,7 @@ public:
 
     // ---- virtual operations ----
     // Once per instance, from the pool's creation callback.
-    virtual void Init(GameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback);
+    virtual void Init(IGameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback);
     virtual void Pause(eGameplayPauses ePause);
     virtual void Resume(eGameplayPauses ePause);
     // Puts a pooled instance on waypoint iPathPosition of the path; kCircle is the path's
@@ -113,7 +113,7 @@ public:
     void SetMaxLife(float f) { m_fMaxLife = f; }
     bool IsDead() const { return m_bIsDead; }
     void SetIsDead(bool b) { m_bIsDead = b; }
-    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     duskmere::CirclesManager* CirclesManager() const { return m_kCirclesManager.Get(); }
     duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
     // The kind's record; an empty record before the enemy is created.
@@ -208,7 +208,7 @@ private:
     float m_fLife = 0;
     float m_fMaxLife = 0;
     bool m_bIsDead = false;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::CirclesManager> m_kCirclesManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
     const duskmere::EnemyData* m_kEnemyData = nullptr;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/content/ContentTable.h"
-#include "game/enemies/EnemyData.h"
+#include "game/core/EnemyData.h"
 
 namespace duskmere {
 

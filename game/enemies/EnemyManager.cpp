@@ -4,12 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/enemies/EnemyData.h"
+#include "game/core/EnemyData.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/IMatchStore.h"
+#include "game/core/LevelData.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/enemies/EnemyLinks.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/MatchStoreManager.h"
-#include "game/waves/SpawnPoint.h"
 
 namespace duskmere {
 
@@ -18,7 +18,7 @@ EnemyManager::~EnemyManager() = default;
 
 void EnemyManager::OnCreate() {
     BaseGameplayManager::OnCreate();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     if (!gm) {
         engine::Log::Error("EnemyManager - OnCreate(). There is no match controller; no enemy pools are built.");
         return;
@@ -41,7 +41,7 @@ void EnemyManager::OnCreate() {
 }
 
 engine::Routine EnemyManager::LoadRoutine() {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const LevelData& kLevel = gm->LevelData();
     std::vector<eEnemyType> aeKinds = kLevel.EnemiesUsed();
     int iTotal = 0;
@@ -91,10 +91,6 @@ const calyx::ElasticPool<BaseEnemy>* EnemyManager::PoolOf(eEnemyType eEnemy) con
 }
 
 // ---------------------------------------------------------------- spawning
-
-BaseEnemy* EnemyManager::SpawnEnemyOnPoint(const SpawnPoint& oPoint, eEnemyType eEnemy) {
-    return SpawnEnemyOnPath(oPoint.Path(), nullptr, eEnemy);
-}
 
 BaseEnemy* EnemyManager::SpawnEnemyOnPath(const WaypointPath& atPath, Circle* kCircle, eEnemyType eEnemy) {
     auto* kPool = const_cast<calyx::ElasticPool<BaseEnemy>*>(PoolOf(eEnemy));
@@ -241,11 +237,11 @@ int EnemyManager::AliveEnemiesOfType(eEnemyType eEnemy) const {
 void EnemyManager::OnEnemyDeath(BaseEnemy* kEnemy) {
     if (!kEnemy) return;
     if (kEnemy->EnemyType() == eEnemyType::Misstep) {
-        if (duskmere::GameplayManager* gm = GameplayManager())
+        if (IGameplayManager* gm = GameplayManager())
             gm->ChangeLife(-EnemyDataManager::GetEnemy(eEnemyType::Misstep).Damage());
         return;
     }
-    if (duskmere::MatchStoreManager* kStore = m_kMatchStoreManager.Get())
+    if (IMatchStore* kStore = m_kMatchStoreManager.Get())
         kStore->EarnMoney(kEnemy->EnemyData().MoneyGenerated());
     else
         engine::Log::Error("EnemyManager - OnEnemyDeath(). There is no match store to pay the kill");

@@ -4,6 +4,7 @@
 // towers, projectiles and barriers, the payment for kills, and pauses forwarded to enemies.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,9 +13,9 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "framework/calyx/pools/ElasticPool.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/EnemyType.h"
 #include "game/enemies/BaseEnemy.h"
-#include "game/enemies/EnemyType.h"
-#include "game/match/BaseGameplayManager.h"
 
 namespace engine {
 class GameObject;
@@ -23,16 +24,22 @@ class GameObject;
 namespace duskmere {
 
 class Circle;
-class MatchStoreManager;
-class SpawnPoint;
+class IMatchStore;
 
 class EnemyManager : public BaseGameplayManager {
 public:
     EnemyManager();
     ~EnemyManager() override;
 
-    // Spawns at the start of the spawn point's path.
-    BaseEnemy* SpawnEnemyOnPoint(const SpawnPoint& oPoint, eEnemyType eEnemy);
+    // Spawns at the start of the spawn point's path. A template over the spawner's `SpawnPoint`
+    // so that the enemies need not include the spawner's folder.
+    template <class Point>
+        requires requires(const Point& p) {
+            { p.Path() } -> std::convertible_to<const WaypointPath&>;
+        }
+    BaseEnemy* SpawnEnemyOnPoint(const Point& oPoint, eEnemyType eEnemy) {
+        return SpawnEnemyOnPath(oPoint.Path(), nullptr, eEnemy);
+    }
     // Spawns at waypoint 0 of the path, which belongs to kCircle (null for a spawn path).
     // Null when the kind has no pool.
     BaseEnemy* SpawnEnemyOnPath(const WaypointPath& atPath, Circle* kCircle, eEnemyType eEnemy);
@@ -71,7 +78,7 @@ public:
     void OnEnemyRemoved(BaseEnemy* kEnemy);
 
     // ---- authored ----
-    engine::Ref<duskmere::MatchStoreManager> m_kMatchStoreManager;
+    engine::Ref<IMatchStore> m_kMatchStoreManager;
     std::vector<float> m_afLevelMaxOffset;
     int m_iSpawnsPerBattleCry = 4;
 

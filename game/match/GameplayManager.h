@@ -16,10 +16,12 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/scene/AsyncLoad.h"
-#include "game/enemies/EnemyType.h"
-#include "game/match/LevelData.h"
-#include "game/match/eGameplayPauses.h"
-#include "game/towers/TowerType.h"
+#include "game/core/EnemyType.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
+#include "game/core/TowerType.h"
+#include "game/core/eGameplayPauses.h"
+#include "game/match/MatchStoreManager.h"
 
 namespace engine {
 class Transform;
@@ -30,47 +32,34 @@ namespace duskmere {
 class CirclesManager;
 class EnemyManager;
 class SpawnManager;
-class MatchStoreManager;
 class PlayerBase;
 class TowerManager;
 // Next issue; each joins the loading wait (IsLoaded) when it lands.
 class BarrierManager;
 class PowerUpManager;
 
-class GameplayManager : public engine::Component {
+class GameplayManager : public IGameplayManager {
 public:
     GameplayManager();
 
-    engine::Event<> OnMatchStart;
-    engine::Event<bool> OnMatchEnd;
-    engine::Event<eGameplayPauses> OnPause;
-    engine::Event<eGameplayPauses> OnResume;
-    engine::Event<int> OnLifeChanged;
-    engine::Event<> OnStartFastForward;
-    engine::Event<> OnFinishFastForward;
-    // An arrival the lives rule applied to, raised before the lives change (for counters
-    // such as the headless runner's summary).
-    engine::Event<eEnemyType> OnEnemyReachedCenter;
-
     // floor(Level * 0.25): four levels per world.
-    int World() const { return m_iWorld; }
-    int Level() const { return m_iLevel; }
+    int World() const override { return m_iWorld; }
+    int Level() const override { return m_iLevel; }
     // The level's record; an empty one when the level index was not in the list.
-    const duskmere::LevelData& LevelData() const;
-    bool IsLoading() const { return m_bIsLoading; }
-    eGameplayPauses CurrentPause() const { return m_eCurrentPause; }
-    bool IsPaused() const { return m_eCurrentPause != eGameplayPauses::NONE; }
+    const duskmere::LevelData& LevelData() const override;
+    bool IsLoading() const override { return m_bIsLoading; }
+    eGameplayPauses CurrentPause() const override { return m_eCurrentPause; }
     // Seconds of scaled time the match has run unpaused.
-    float GameTimer() const { return m_fGameTimer; }
+    float GameTimer() const override { return m_fGameTimer; }
     // The player base's transform once loading is done; null before.
-    engine::Transform* Center() const { return m_tCenter.Get(); }
+    engine::Transform* Center() const override { return m_tCenter.Get(); }
     // World position of Center (origin while there is none).
-    engine::Vector3 EnemyTarget() const;
+    engine::Vector3 EnemyTarget() const override;
     // The tower this win unlocked, INVALID when none.
     eTowerType TowerToUnlock() const { return m_eTowerToUnlock; }
-    int Lives() const { return m_iLives; }
+    int Lives() const override { return m_iLives; }
     int Stars() const { return m_iStars; }
-    bool IsInFastForward() const;
+    bool IsInFastForward() const override;
 
     float FastForwardTimeScale() const { return m_fFastForwardTimeScale; }
     void SetFastForwardTimeScale(float fScale) { m_fFastForwardTimeScale = fScale; }
@@ -79,14 +68,14 @@ public:
     void SetStarsLimits(std::vector<float> afLimits) { m_afStarsLimits = std::move(afLimits); }
 
     // The match managers of the scene, linked by the scene builder.
-    duskmere::TowerManager* TowerManager() const { return m_kTowerManager.Get(); }
-    duskmere::BarrierManager* BarrierManager() const { return m_kBarrierManager.Get(); }
-    duskmere::PowerUpManager* PowerUpManager() const { return m_kPowerUpManager.Get(); }
-    duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
-    duskmere::SpawnManager* SpawnManager() const { return m_kSpawnManager.Get(); }
-    duskmere::CirclesManager* CirclesManager() const { return m_kCircleManager.Get(); }
-    duskmere::MatchStoreManager* MatchStoreManager() const { return m_kMatchStoreManager.Get(); }
-    duskmere::PlayerBase* PlayerBase() const { return m_kPlayerBase.Get(); }
+    duskmere::TowerManager* TowerManager() const override { return m_kTowerManager.Get(); }
+    duskmere::BarrierManager* BarrierManager() const override { return m_kBarrierManager.Get(); }
+    duskmere::PowerUpManager* PowerUpManager() const override { return m_kPowerUpManager.Get(); }
+    duskmere::EnemyManager* EnemyManager() const override { return m_kEnemyManager.Get(); }
+    duskmere::SpawnManager* SpawnManager() const override { return m_kSpawnManager.Get(); }
+    duskmere::CirclesManager* CirclesManager() const override { return m_kCircleManager.Get(); }
+    duskmere::MatchStoreManager* MatchStoreManager() const override { return m_kMatchStoreManager.Get(); }
+    duskmere::PlayerBase* PlayerBase() const override { return m_kPlayerBase.Get(); }
     void SetTowerManager(duskmere::TowerManager* kManager);
     void SetEnemyManager(duskmere::EnemyManager* kManager);
     void SetSpawnManager(duskmere::SpawnManager* kManager);
@@ -100,11 +89,11 @@ public:
     void StartMatch();
     // Lives = the level's lives, as StartMatch does.
     void InitialSetup();
-    void Pause(eGameplayPauses ePause);
-    void Resume(eGameplayPauses ePause);
-    void ChangeLife(int iChange);
+    void Pause(eGameplayPauses ePause) override;
+    void Resume(eGameplayPauses ePause) override;
+    void ChangeLife(int iChange) override;
     // An enemy of that kind reached Bodrin: bosses take every life, a Misstep gives lives.
-    void EnemyReachedCenter(eEnemyType eEnemy);
+    void EnemyReachedCenter(eEnemyType eEnemy) override;
     void ToggleFastForward();
     void FastTimeScale();
     void NormalTimeScale();

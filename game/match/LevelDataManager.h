@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/content/ContentTable.h"
-#include "game/match/LevelData.h"
+#include "game/core/LevelData.h"
 
 namespace duskmere {
 

@@ -3,7 +3,7 @@
 // for the in-match UI states, which will own the music once they exist.
 
 #include "engine/audio/AudioClip.h"
-#include "game/match/BaseGameplayManager.h"
+#include "game/core/BaseGameplayManager.h"
 
 namespace duskmere {
 

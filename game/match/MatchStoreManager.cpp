@@ -18,7 +18,7 @@ bool ValidTower(eTowerType eTower) {
 
 void MatchStoreManager::OnMatchStart() {
     BaseGameplayManager::OnMatchStart();
-    if (duskmere::GameplayManager* kManager = GameplayManager()) EarnMoney(kManager->LevelData().Money());
+    if (IGameplayManager* kManager = GameplayManager()) EarnMoney(kManager->LevelData().Money());
 }
 
 void MatchStoreManager::ChangeCoins(int iChange) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/towers/TowerType.h"
+#include "game/core/IMatchStore.h"
+#include "game/core/TowerType.h"
 
 namespace duskmere {
 
@@ -22,38 +22,35 @@ concept StoreTower = requires(const T& t) {
     { t.CurrentUpgrade() } -> std::convertible_to<int>;
 };
 
-class MatchStoreManager : public BaseGameplayManager {
+class MatchStoreManager : public IMatchStore {
 public:
     MatchStoreManager() = default;
 
-    // Signed change, raised after every change of Coins.
-    engine::Event<int> OnCoinsChange;
-
-    int Coins() const { return m_iCoins; }
+    int Coins() const override { return m_iCoins; }
     const std::vector<eTowerType>& AvailableTowers() const { return m_aeAvailableTowers; }
     float MoneyBackPercentage() const { return m_fMoneyBackPercentage; }
     void SetMoneyBackPercentage(float fPercentage) { m_fMoneyBackPercentage = fPercentage; }
 
-    void EarnMoney(int iCoins);
+    void EarnMoney(int iCoins) override;
     void SetAvailableTowers(const std::vector<eTowerType>& aeTowers);
     bool IsTowerAvailable(eTowerType eTower) const;
 
     // m_iCost of that level of the kind; 0 (logged) for a kind or level the table lacks.
     int GetTowerCost(eTowerType eTower, int iLevel) const;
     int GetBaseTowerCost(eTowerType eTower) const { return GetTowerCost(eTower, 0); }
-    bool CanBuyTower(eTowerType eTower) const;
+    bool CanBuyTower(eTowerType eTower) const override;
     // Pays the building price; availability is the build menu's business.
-    bool BuyTower(eTowerType eTower);
+    bool BuyTower(eTowerType eTower) override;
 
     bool CanBuyTowerUpgrade(const TowerData& kTowerData, int iCurrentLevel) const;
     bool CanBuyTowerUpgrade(eTowerType eTower, int iCurrentLevel) const;
     bool IsTowerFullyUpgraded(eTowerType eTower, int iCurrentLevel) const;
     // -1 when fully upgraded.
     int GetTowerUpgradeCost(eTowerType eTower, int iCurrentLevel) const;
-    bool BuyTowerUpgrade(eTowerType eTower, int iCurrentLevel);
+    bool BuyTowerUpgrade(eTowerType eTower, int iCurrentLevel) override;
     // Money spent on levels 0..current, times the money-back fraction, halves to even.
     int GetTowerRemoveMoneyBackAmount(eTowerType eTower, int iCurrentLevel) const;
-    bool RemoveTower(eTowerType eTower, int iCurrentLevel);
+    bool RemoveTower(eTowerType eTower, int iCurrentLevel) override;
 
     // The same for a placed tower (null: no upgrade, nothing to refund).
     template <StoreTower T>

@@ -1,7 +1,7 @@
 #include "game/match/PlayerBase.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/fx/FXManager.h"
 #include "game/match/GameplayManager.h"
@@ -19,12 +19,12 @@ void PlayerBase::OnCreate() {
 
 void PlayerBase::OnEnable() {
     BaseGameplayManager::OnEnable();
-    if (duskmere::GameplayManager* gm = GameplayManager()) gm->OnLifeChanged.Subscribe(this, &PlayerBase::OnLifeChanged);
+    if (IGameplayManager* gm = GameplayManager()) gm->OnLifeChanged.Subscribe(this, &PlayerBase::OnLifeChanged);
 }
 
 void PlayerBase::OnDisable() {
     BaseGameplayManager::OnDisable();
-    if (duskmere::GameplayManager* gm = GameplayManager()) gm->OnLifeChanged.Unsubscribe(this, &PlayerBase::OnLifeChanged);
+    if (IGameplayManager* gm = GameplayManager()) gm->OnLifeChanged.Unsubscribe(this, &PlayerBase::OnLifeChanged);
 }
 
 void PlayerBase::OnLifeChanged(int iChange) {

@@ -13,7 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "framework/calyx/audio/AudioClipVariants.h"
-#include "game/match/BaseGameplayManager.h"
+#include "game/core/BaseGameplayManager.h"
 
 namespace duskmere {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/match/LevelData.h"
-#include "game/towers/TowerType.h"
+#include "game/core/LevelData.h"
+#include "game/core/TowerType.h"
 
 namespace duskmere {
 

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
-#include "game/enemies/EnemyType.h"
+#include "game/core/EnemyType.h"
+#include "game/core/PowerUpType.h"
+#include "game/core/TowerType.h"
+#include "game/core/eTutorial.h"
 #include "game/profile/LanguageCode.h"
-#include "game/towers/PowerUpType.h"
-#include "game/towers/TowerType.h"
-#include "game/ui/match/Tutorial.h"
 
 namespace duskmere {
 

@@ -8,7 +8,7 @@
 #include "engine/input/InputState.h"
 #include "engine/tween/Tweens.h"
 #include "framework/calyx/audio/AudioManager.h"
-#include "game/match/GameplayManager.h"
+#include "game/core/IGameplayManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/PathElement.h"
 #include "game/rings/SlotsManager.h"
@@ -33,7 +33,7 @@ void Circle::SetSlotsManager(duskmere::SlotsManager* oSlots) { m_oMySlotManager 
 
 void Circle::OnCreate() {
     auto& scenes = GetEngine().Scenes();
-    m_kGameplayManager = scenes.FindFirst<duskmere::GameplayManager>();
+    m_kGameplayManager = scenes.FindFirst<IGameplayManager>();
     duskmere::CirclesManager* manager = m_kGameplayManager ? m_kGameplayManager->CirclesManager() : nullptr;
     if (!manager) manager = scenes.FindFirst<duskmere::CirclesManager>();
     m_kCircleManager = manager;

@@ -14,13 +14,13 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/match/eGameplayPauses.h"
-#include "game/rings/CircleTypes.h"
+#include "game/core/CircleTypes.h"
+#include "game/core/eGameplayPauses.h"
 
 namespace duskmere {
 
 class CirclesManager;
-class GameplayManager;
+class IGameplayManager;
 class PathElement;
 class SlotsManager;
 
@@ -126,7 +126,7 @@ private:
     engine::Ref<duskmere::SlotsManager> m_oMySlotManager;
     engine::Ref<engine::Transform> m_tMonsterPos;
     std::vector<engine::Ref<PathElement>> m_aoPathElements;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::CirclesManager> m_kCircleManager;
     StartedCallback m_kOnRotationStarted;
     FinishedCallback m_kOnRotationFinished;

@@ -9,7 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/match/GameplayManager.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/Slot.h"
@@ -31,7 +32,7 @@ void EraseFirst(std::vector<T>& list, const T& value) {
 
 void CirclesManager::OnCreate() {
     BaseGameplayManager::OnCreate();
-    if (duskmere::GameplayManager* gm = GameplayManager()) SetCircleCount(gm->LevelData().Circles());
+    if (IGameplayManager* gm = GameplayManager()) SetCircleCount(gm->LevelData().Circles());
 }
 
 void CirclesManager::OnFirstFrame() {
@@ -214,7 +215,7 @@ void CirclesManager::StopCircles() {
 // ---- rotation pause ---------------------------------------------------------------------
 
 void CirclesManager::OnCircleRotationStarted(Circle& oCircle) {
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     // A tactical pause survives ring turning: it is never replaced by Rotation.
     if (gm && gm->CurrentPause() != eGameplayPauses::Tactic) gm->Pause(eGameplayPauses::Rotation);
     OnRotationStarted.Raise(&oCircle);
@@ -222,7 +223,7 @@ void CirclesManager::OnCircleRotationStarted(Circle& oCircle) {
 
 void CirclesManager::OnCircleRotationFinished(Circle& oCircle, float fValue) {
     if (IsAnyCircleRotating()) return;
-    if (duskmere::GameplayManager* gm = GameplayManager()) gm->Resume(eGameplayPauses::Rotation);
+    if (IGameplayManager* gm = GameplayManager()) gm->Resume(eGameplayPauses::Rotation);
     OnRotationFinished.Raise(&oCircle, fValue);
 }
 

@@ -11,8 +11,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/rings/CircleTypes.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/CircleTypes.h"
 
 namespace duskmere {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
-#include "game/match/BaseGameplayManager.h"
+#include "game/core/BaseGameplayManager.h"
 
 namespace duskmere {
 

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/calyx/audio/AudioManager.h"
+#include "game/core/IGameplayManager.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/towers/PowerUpDataManager.h"
 #include "game/towers/PowerUpManager.h"
@@ -15,7 +15,7 @@ void BasePowerUp::OnCreate() {
     if (m_ePowerUpType != ePowerUpType::INVALID) m_kPowerUpData = &PowerUpDataManager::GetPowerUp(m_ePowerUpType);
 }
 
-void BasePowerUp::Init(duskmere::GameplayManager* kGameplayManager) {
+void BasePowerUp::Init(IGameplayManager* kGameplayManager) {
     m_kGameplayManager = kGameplayManager;
     m_kPowerUpManager = kGameplayManager ? kGameplayManager->PowerUpManager() : nullptr;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
@@ -35,7 +35,7 @@ void BasePowerUp::LaunchCompleted() {
 }
 
 engine::Routine BasePowerUp::RunRoutine() {
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     if (CirclesManager* kCircles = gm ? gm->CirclesManager() : nullptr) kCircles->DiscardTouch();
     if (m_oPowerUpSound) calyx::AudioManager::PlaySFX(m_oPowerUpSound);
     // Scaled time on purpose: the run goes on through a pause of the match.
@@ -58,7 +58,7 @@ engine::Routine BasePowerUp::PausedWait(float fSeconds, Callback fnCallback) {
     float fLeft = fSeconds;
     while (fLeft > 0) {
         co_await engine::NextFrame();
-        const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+        const IGameplayManager* gm = m_kGameplayManager.Get();
         if (!gm || !gm->IsPaused()) fLeft -= GetEngine().Time().DeltaTime();
     }
     if (fnCallback) fnCallback();

@@ -9,12 +9,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/towers/PowerUpType.h"
+#include "game/core/PowerUpType.h"
 
 namespace duskmere {
 
 class EnemyManager;
-class GameplayManager;
+class IGameplayManager;
 class PowerUpData;
 class PowerUpManager;
 
@@ -25,7 +25,7 @@ public:
     // The table's record of the kind, looked up when created; null before that.
     const duskmere::PowerUpData* PowerUpData() const { return m_kPowerUpData; }
     bool IsActive() const { return m_bIsActive; }
-    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     duskmere::PowerUpManager* PowerUpManager() const { return m_kPowerUpManager.Get(); }
     duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
     // Init ran with a controller.
@@ -34,7 +34,7 @@ public:
     int CompletedFrame() const { return m_iCompletedFrame; }
 
     // Keeps the controller and takes its power-up and enemy managers.
-    virtual void Init(duskmere::GameplayManager* kGameplayManager);
+    virtual void Init(IGameplayManager* kGameplayManager);
     virtual void Pause() {}
     virtual void Resume() {}
     // Starts the run: the rings let go, the sound plays, the duration runs on scaled time.
@@ -66,7 +66,7 @@ private:
     const duskmere::PowerUpData* m_kPowerUpData = nullptr;
     bool m_bIsActive = false;
     int m_iCompletedFrame = -1;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::PowerUpManager> m_kPowerUpManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
 };

@@ -11,9 +11,10 @@
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/pools/PoolCopy.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
@@ -47,7 +48,7 @@ void BaseTower::MakeProjectilePool() {
     m_pProjectilesPool = std::make_unique<calyx::Pool<Projectile>>(kMold, m_iProjectilePoolSize, GetTransform());
 }
 
-void BaseTower::Init(duskmere::GameplayManager* kGameplayManager) {
+void BaseTower::Init(IGameplayManager* kGameplayManager) {
     m_kGameplayManager = kGameplayManager;
     m_kTowerManager = kGameplayManager ? kGameplayManager->TowerManager() : nullptr;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
@@ -81,7 +82,7 @@ void BaseTower::SetCurrentTarget(BaseEnemy* kEnemy) { m_oCurrentTarget = kEnemy;
 // ---------------------------------------------------------------- frame
 
 bool BaseTower::MatchPaused() const {
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     return gm && gm->IsPaused();
 }
 
@@ -197,7 +198,7 @@ void BaseTower::Activate(duskmere::Slot* kSlot) {
     ShowRestingFrame();
     m_akActiveProjectiles.clear();
 
-    if (const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    if (const IGameplayManager* gm = m_kGameplayManager.Get();
         gm && gm->CurrentPause() == eGameplayPauses::Tactic)
         Pause(eGameplayPauses::Tactic);
 

@@ -14,9 +14,9 @@
 #include "framework/calyx/animation/SpriteAnimationData.h"
 #include "framework/calyx/audio/AudioClipVariants.h"
 #include "framework/calyx/pools/Pool.h"
-#include "game/match/eGameplayPauses.h"
-#include "game/towers/TowerData.h"
-#include "game/towers/TowerType.h"
+#include "game/core/TowerData.h"
+#include "game/core/TowerType.h"
+#include "game/core/eGameplayPauses.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -30,7 +30,7 @@ namespace duskmere {
 class BaseEnemy;
 class Circle;
 class EnemyManager;
-class GameplayManager;
+class IGameplayManager;
 class Projectile;
 class Slot;
 class TowerManager;
@@ -39,7 +39,7 @@ class BaseTower : public engine::Component {
 public:
     // ---- virtual operations ----
     // Once per pooled tower, by the tower manager after its pool is made.
-    virtual void Init(duskmere::GameplayManager* kGameplayManager);
+    virtual void Init(IGameplayManager* kGameplayManager);
     virtual void Activate(duskmere::Slot* kSlot);
     // A kind overriding one of the two adds "using BaseTower::Deactivate;".
     virtual void Deactivate() { Deactivate(true); }
@@ -65,7 +65,7 @@ public:
     const std::vector<Projectile*>& ActiveProjectiles() const { return m_akActiveProjectiles; }
     float InhibitionTime() const { return m_fInhibitionTime; }
     bool IsInhibited() const { return m_fInhibitionTime > 0; }
-    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     duskmere::TowerManager* TowerManager() const { return m_kTowerManager.Get(); }
     duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
     // Null for kinds without a projectile template.
@@ -142,7 +142,7 @@ private:
     int m_iCurrentUpgrade = 0;
     std::vector<Projectile*> m_akActiveProjectiles;
     float m_fInhibitionTime = 0;
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::TowerManager> m_kTowerManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
     std::unique_ptr<calyx::Pool<Projectile>> m_pProjectilesPool;

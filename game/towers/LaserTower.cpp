@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/IGameplayManager.h"
 #include "game/enemies/BaseEnemy.h"
-#include "game/match/GameplayManager.h"
 
 namespace duskmere {
 
@@ -35,7 +35,7 @@ engine::Routine LaserTower::BeamRoutine() {
             co_return;
         }
         UpdateBeam();
-        const duskmere::GameplayManager* kGm = GameplayManager();
+        const IGameplayManager* kGm = GameplayManager();
         if (!kGm || kGm->CurrentPause() == eGameplayPauses::NONE) m_fLaserTimeLeft -= DeltaTime();
         if (kTarget->IsDead() && !kTarget->GetGameObject()->ActiveInHierarchy()) SetCurrentTarget(nullptr);
         co_await engine::NextFrame();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/content/ContentTable.h"
-#include "game/towers/PowerUpData.h"
+#include "game/core/PowerUpData.h"
 
 namespace duskmere {
 

@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/towers/PowerUpType.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/PowerUpType.h"
 
 namespace duskmere {
 

@@ -12,9 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/fx/HapticManager.h"
+#include "game/core/IGameplayManager.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/towers/BaseTower.h"
 
@@ -55,7 +55,7 @@ void PointAlong(engine::Transform& t, engine::Vector3 vDirection) {
 
 // ---------------------------------------------------------------- base
 
-void Projectile::Init(BaseTower* kTower, duskmere::GameplayManager* kGameplayManager, StopCallback fnStopCallback) {
+void Projectile::Init(BaseTower* kTower, IGameplayManager* kGameplayManager, StopCallback fnStopCallback) {
     m_kTower = kTower;
     m_kGameplayManager = kGameplayManager;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
@@ -63,7 +63,7 @@ void Projectile::Init(BaseTower* kTower, duskmere::GameplayManager* kGameplayMan
 }
 
 bool Projectile::MatchPaused() const {
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     return gm && gm->IsPaused();
 }
 
@@ -146,7 +146,7 @@ void Projectile::Pause(eGameplayPauses ePause) { (void)ePause; }
 
 void Projectile::Resume(eGameplayPauses ePause) {
     (void)ePause;
-    const duskmere::GameplayManager* gm = m_kGameplayManager.Get();
+    const IGameplayManager* gm = m_kGameplayManager.Get();
     const duskmere::CirclesManager* kCircles = gm ? gm->CirclesManager() : nullptr;
     // The aim no longer matches the battleground: the shot is cancelled without a hit.
     if (kCircles && kCircles->HasCircleRotationChanged()) Stop();

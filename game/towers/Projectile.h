@@ -12,7 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "framework/calyx/fx/Haptic.h"
-#include "game/match/eGameplayPauses.h"
+#include "game/core/eGameplayPauses.h"
 
 namespace engine {
 class ParticleSystem;
@@ -25,7 +25,7 @@ namespace duskmere {
 class BaseEnemy;
 class BaseTower;
 class EnemyManager;
-class GameplayManager;
+class IGameplayManager;
 
 class Projectile : public engine::Component {
 public:
@@ -33,7 +33,7 @@ public:
 
     // ---- virtual operations ----
     // Once, by the owning tower's Init.
-    virtual void Init(BaseTower* kTower, duskmere::GameplayManager* kGameplayManager, StopCallback fnStopCallback);
+    virtual void Init(BaseTower* kTower, IGameplayManager* kGameplayManager, StopCallback fnStopCallback);
     // Launches the projectile; called right after it was activated.
     virtual void ReachTarget(BaseEnemy* kTarget, engine::Vector3 vStart, float fSpeed);
     // Ends the flight and returns the projectile through the stop routine.
@@ -45,7 +45,7 @@ public:
     // The kinds say no while an effect of theirs is still alive.
     virtual bool CanStop() const { return true; }
 
-    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
     BaseTower* Tower() const { return m_kTower.Get(); }
     bool Stopping() const { return m_bStopping; }
@@ -78,7 +78,7 @@ protected:
 private:
     engine::Routine StopRoutine();
 
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
     engine::Ref<BaseTower> m_kTower;
     StopCallback m_fnStopCallback;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/content/ContentTable.h"
-#include "game/towers/TowerData.h"
+#include "game/core/TowerData.h"
 
 namespace duskmere {
 

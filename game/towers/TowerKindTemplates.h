@@ -3,8 +3,8 @@
 // carries, and the beam, wave ring and zapper rays that hang under it. The shared wiring
 // (sprite, base images, projectiles, sounds) is the tower template registration's.
 
+#include "game/core/TowerType.h"
 #include "game/towers/TowerTemplates.h"
-#include "game/towers/TowerType.h"
 
 namespace engine {
 class Engine;

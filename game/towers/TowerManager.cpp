@@ -8,8 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/MatchStoreManager.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/IMatchStore.h"
+#include "game/core/LevelData.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/BaseTower.h"
@@ -46,7 +47,7 @@ void TowerManager::OnDestroy() {
 }
 
 engine::Routine TowerManager::LoadRoutine() {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const std::vector<eTowerType> aeUnlocked = DataManager::UnlockedTowers();
     const int iSize = gm ? gm->LevelData().TotalSlots() : 0;
     for (eTowerType eKind : aeUnlocked) {
@@ -139,17 +140,17 @@ void TowerManager::UpgradeTower(BaseTower* kTower) {
 }
 
 BaseTower* TowerManager::BuyAndPlaceTower(eTowerType eTower, Slot* kSlot) {
-    duskmere::GameplayManager* gm = GameplayManager();
-    duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr;
+    IGameplayManager* gm = GameplayManager();
+    IMatchStore* kStore = gm ? gm->MatchStoreManager() : nullptr;
     if (!kStore || !CanPlaceTower(eTower, kSlot) || !kStore->CanBuyTower(eTower)) return nullptr;
     if (!kStore->BuyTower(eTower)) return nullptr;
     return PlaceTower(eTower, kSlot);
 }
 
 bool TowerManager::BuyAndUpgradeTower(BaseTower* kTower) {
-    duskmere::GameplayManager* gm = GameplayManager();
-    duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr;
-    if (!kStore || !kTower || !kStore->BuyTowerUpgrade(kTower)) return false;
+    IGameplayManager* gm = GameplayManager();
+    IMatchStore* kStore = gm ? gm->MatchStoreManager() : nullptr;
+    if (!kStore || !kTower || !kStore->BuyTowerUpgrade(kTower->TowerType(), kTower->CurrentUpgrade())) return false;
     UpgradeTower(kTower);
     return true;
 }
@@ -157,8 +158,8 @@ bool TowerManager::BuyAndUpgradeTower(BaseTower* kTower) {
 void TowerManager::SellTower(BaseTower* kTower) {
     if (!kTower || std::find(m_akActiveTowers.begin(), m_akActiveTowers.end(), kTower) == m_akActiveTowers.end())
         return;
-    duskmere::GameplayManager* gm = GameplayManager();
-    if (duskmere::MatchStoreManager* kStore = gm ? gm->MatchStoreManager() : nullptr) kStore->RemoveTower(kTower);
+    IGameplayManager* gm = GameplayManager();
+    if (IMatchStore* kStore = gm ? gm->MatchStoreManager() : nullptr) kStore->RemoveTower(kTower->TowerType(), kTower->CurrentUpgrade());
     RemoveTower(kTower);
 }
 

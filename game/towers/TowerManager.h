@@ -14,8 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/calyx/pools/Pool.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/towers/TowerType.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/TowerType.h"
 
 namespace engine {
 class GameObject;

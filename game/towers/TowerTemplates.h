@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/towers/TowerType.h"
+#include "game/core/TowerType.h"
 
 namespace engine {
 class Engine;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/LevelData.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/LevelData.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/BaseTower.h"
@@ -35,7 +35,7 @@ eBarrierType BarrierManager::BarrierTypeOf(eTowerType eTower) {
 
 void BarrierManager::OnCreate() {
     BaseGameplayManager::OnCreate();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     if (!gm) {
         engine::Log::Error("BarrierManager - OnCreate(). There is no match controller; no barrier pools are built.");
         return;

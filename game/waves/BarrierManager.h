@@ -12,9 +12,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/calyx/pools/ElasticPool.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/towers/TowerType.h"
-#include "game/waves/BarrierType.h"
+#include "game/core/BarrierType.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/TowerType.h"
 
 namespace engine {
 class GameObject;

@@ -5,9 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
+#include "game/core/IGameplayManager.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/BaseTower.h"
 
@@ -21,7 +21,7 @@ const BaseTower* TowerOn(const Slot* kSlot) {
 
 }  // namespace
 
-void BaseBarrier::Init(duskmere::GameplayManager* kGameplayManager) { m_kGameplayManager = kGameplayManager; }
+void BaseBarrier::Init(IGameplayManager* kGameplayManager) { m_kGameplayManager = kGameplayManager; }
 
 bool BaseBarrier::IsBarrierValid() const {
     const BaseTower* a = TowerOn(FirstSlot());
@@ -88,7 +88,7 @@ float BaseBarrier::SlotDistance() const {
 }
 
 void BaseBarrier::HitEnemiesOnBarrier(float fDistance, float fDamage, eTowerType eTower) const {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const duskmere::EnemyManager* kEnemies = gm ? gm->EnemyManager() : nullptr;
     const Slot* a = FirstSlot();
     const Slot* b = SecondSlot();
@@ -106,7 +106,7 @@ engine::Routine BaseBarrier::AttackRoutine() {
         // At least a frame per cycle, whatever the authored delay.
         do {
             co_await engine::NextFrame();
-            const duskmere::GameplayManager* gm = GameplayManager();
+            const IGameplayManager* gm = GameplayManager();
             if (!gm || !gm->IsPaused()) fLeft -= GetEngine().Time().DeltaTime();
         } while (fLeft > 1e-6f);
         Attack();

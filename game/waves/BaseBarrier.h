@@ -10,18 +10,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/towers/TowerType.h"
+#include "game/core/TowerType.h"
 
 namespace duskmere {
 
-class GameplayManager;
+class IGameplayManager;
 class Slot;
 
 class BaseBarrier : public engine::Component {
 public:
     using SlotPair = std::array<Slot*, 2>;
 
-    duskmere::GameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
+    IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     // The two slots it joins; null while inactive.
     Slot* FirstSlot() const { return m_akSlots[0].Get(); }
     Slot* SecondSlot() const { return m_akSlots[1].Get(); }
@@ -32,7 +32,7 @@ public:
     // Seconds between two attacks at the current level.
     float AttackDelay() const;
 
-    virtual void Init(duskmere::GameplayManager* kGameplayManager);
+    virtual void Init(IGameplayManager* kGameplayManager);
     virtual void Activate(SlotPair akSlots);
     virtual void Deactivate();
     // Midpoint of the two slots, x axis from the first to the second.
@@ -56,7 +56,7 @@ protected:
 private:
     engine::Routine AttackRoutine();
 
-    engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
+    engine::Ref<IGameplayManager> m_kGameplayManager;
     std::array<engine::Ref<Slot>, 2> m_akSlots;
 };
 

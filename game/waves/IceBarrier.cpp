@@ -6,7 +6,7 @@
 
 namespace duskmere {
 
-void IceBarrier::Init(duskmere::GameplayManager* kGameplayManager) {
+void IceBarrier::Init(IGameplayManager* kGameplayManager) {
     BaseBarrier::Init(kGameplayManager);
     if (engine::ParticleSystem* ps = m_kVFXBase.Get()) m_vVFXBaseScale = ps->BoxSize();
     if (engine::ParticleSystem* ps = m_kVFXAttack.Get()) {

@@ -16,7 +16,7 @@ namespace duskmere {
 
 class IceBarrier : public BaseBarrier {
 public:
-    void Init(duskmere::GameplayManager* kGameplayManager) override;
+    void Init(IGameplayManager* kGameplayManager) override;
     void Activate(SlotPair akSlots) override;
     void Attack() override;
 

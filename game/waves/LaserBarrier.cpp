@@ -7,7 +7,7 @@
 
 namespace duskmere {
 
-void LaserBarrier::Init(duskmere::GameplayManager* kGameplayManager) {
+void LaserBarrier::Init(IGameplayManager* kGameplayManager) {
     BaseBarrier::Init(kGameplayManager);
     if (engine::ParticleSystem* ps = m_kVFXAttack.Get()) {
         m_vVFXAttackScale = ps->BoxSize();

@@ -17,7 +17,7 @@ namespace duskmere {
 
 class LaserBarrier : public BaseBarrier {
 public:
-    void Init(duskmere::GameplayManager* kGameplayManager) override;
+    void Init(IGameplayManager* kGameplayManager) override;
     void Activate(SlotPair akSlots) override;
     void Attack() override;
 

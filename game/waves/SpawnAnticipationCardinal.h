@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/common/EnumNames.h"
+#include "game/core/EnumNames.h"
 
 namespace duskmere {
 

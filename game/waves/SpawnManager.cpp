@@ -5,9 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/IGameplayManager.h"
+#include "game/core/IMatchStore.h"
+#include "game/core/LevelData.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/match/GameplayManager.h"
-#include "game/match/MatchStoreManager.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
@@ -20,7 +21,7 @@ namespace duskmere {
 void SpawnManager::OnCreate() {
     BaseGameplayManager::OnCreate();
     m_dSpawnPoints.clear();
-    duskmere::GameplayManager* gm = GameplayManager();
+    IGameplayManager* gm = GameplayManager();
     if (!gm) {
         engine::Log::Error("SpawnManager - OnCreate(). There is no match controller; no waves will spawn.");
         return;
@@ -44,7 +45,7 @@ SpawnPoint* SpawnManager::GetSpawnPoint(int iID) const {
 }
 
 float SpawnManager::GameTimer() const {
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     return gm ? gm->GameTimer() : 0.0f;
 }
 
@@ -71,8 +72,8 @@ engine::Routine SpawnManager::SpawnRoutine() {
 
     for (int w = 0;; ++w) {
         if (w >= iWaves) {
-            const duskmere::GameplayManager* gm = GameplayManager();
-            engine::Log::Message("Spawn of level {0} COMPLETED", gm ? gm->Level() : 0);
+            const IGameplayManager* gm = GameplayManager();
+            engine::Log::Debug("Spawn of level {0} COMPLETED", gm ? gm->Level() : 0);
             m_bIsSpawning = false;
             co_return;
         }
@@ -82,7 +83,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
         CheckSlotUnlock();
 
         if (kWave.Delay() > 0) {
-            engine::Log::Message("Spawn! Wave {0} anticipation of {1}", w, kWave.Delay());
+            engine::Log::Debug("Spawn! Wave {0} anticipation of {1}", w, kWave.Delay());
             m_fTimeToWait = GameTimer() + kWave.Delay();
             OnWavePreparationStarted.Raise(w);
             while (notDue()) co_await engine::NextFrame();
@@ -90,7 +91,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
             co_await engine::EndOfFrame();
         }
 
-        engine::Log::Message("Spawn! Wave {0} STARTED", w);
+        engine::Log::Debug("Spawn! Wave {0} STARTED", w);
         OnWaveStarted.Raise(w);
         if (w == iWaves - 1) OnFinalWave.Raise();
 
@@ -100,14 +101,14 @@ engine::Routine SpawnManager::SpawnRoutine() {
             while (notDue()) co_await engine::NextFrame();
             SpawnEntry(w, kEntry);
         }
-        engine::Log::Message("Spawn! Wave {0} COMPLETED", w);
+        engine::Log::Debug("Spawn! Wave {0} COMPLETED", w);
         OnWaveFinished.Raise(w);
     }
 }
 
 void SpawnManager::SpawnEntry(int iWave, const LevelSpawnData& kEntry) {
     const eEnemyType eKind = kEntry.Enemy();
-    engine::Log::Message("Spawn! Wave {0} Enemy {1} from {2}", iWave, ToString(eKind), kEntry.Point());
+    engine::Log::Debug("Spawn! Wave {0} Enemy {1} from {2}", iWave, ToString(eKind), kEntry.Point());
     if (!DataManager::HasSeenEnemy(eKind)) {
         DataManager::EnemySeen(eKind);
         OnEnemyUnlock.Raise(eKind);
@@ -132,7 +133,7 @@ void SpawnManager::SkipWait() {
     // hair of float noise above it; that hair must not round up to one coin more.
     const int iCoins = static_cast<int>(std::ceil(fRemaining * fRate - 1e-4f));
     if (iCoins >= 1) {
-        if (duskmere::MatchStoreManager* kStore = m_kMatchStoreManager.Get())
+        if (IMatchStore* kStore = m_kMatchStoreManager.Get())
             kStore->EarnMoney(iCoins);
         else
             engine::Log::Error("SpawnManager - SkipWait(). There is no match store to pay the skip");
@@ -142,13 +143,13 @@ void SpawnManager::SkipWait() {
 
 void SpawnManager::CheckSlotUnlock() {
     if (!m_kLevelData) return;
-    const duskmere::GameplayManager* gm = GameplayManager();
+    const IGameplayManager* gm = GameplayManager();
     const duskmere::CirclesManager* kCircles = gm ? gm->CirclesManager() : nullptr;
     const auto& akRings = m_kLevelData->CircleSlots();
     for (std::size_t i = 0; i < akRings.size(); ++i) {
         for (const LevelSlotData& kSlot : akRings[i].Slots()) {
             if (kSlot.Wave() != m_iCurrentWaveID) continue;
-            engine::Log::Message("Slot! Wave {0} slot {1} from circle {2}", kSlot.Wave(), kSlot.SlotID(), i);
+            engine::Log::Debug("Slot! Wave {0} slot {1} from circle {2}", kSlot.Wave(), kSlot.SlotID(), i);
             Circle* kCircle = nullptr;
             if (kCircles && i < kCircles->Circles().size()) kCircle = kCircles->Circles()[i].Get();
             SlotsManager* kSlots = kCircle ? kCircle->SlotsManager() : nullptr;

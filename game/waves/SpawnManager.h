@@ -8,14 +8,14 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/enemies/EnemyType.h"
-#include "game/match/BaseGameplayManager.h"
-#include "game/match/LevelData.h"
+#include "game/core/BaseGameplayManager.h"
+#include "game/core/EnemyType.h"
+#include "game/core/LevelData.h"
 
 namespace duskmere {
 
 class EnemyManager;
-class MatchStoreManager;
+class IMatchStore;
 class Slot;
 class SpawnPoint;
 
@@ -48,7 +48,7 @@ public:
 
     // ---- authored ----
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
-    engine::Ref<duskmere::MatchStoreManager> m_kMatchStoreManager;
+    engine::Ref<IMatchStore> m_kMatchStoreManager;
 
 protected:
     void OnCreate() override;

@@ -26,8 +26,11 @@ void CheckRoundTrip(std::string_view plain) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
-    (void)quiet;
+    static const bool ready = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}),
+                               calyx::Encrypt::SetKeyMaterial(duskmere::build::kSavePassphrase,
+                                                              duskmere::build::kSaveInitVector),
+                               true);
+    (void)ready;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     CheckRoundTrip(calyx::Encrypt::DecryptString(input, duskmere::build::kSavePassphrase));
     CheckRoundTrip(input);

@@ -1,6 +1,6 @@
 #include "framework/calyx/persistence/Encrypt.h"
 
-#include "duskmere/BuildConfig.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 
 namespace calyx {
@@ -8,6 +8,17 @@ namespace calyx {
 namespace {
 
 constexpr int kIterations = 100;
+constexpr std::size_t kInitVectorSize = 16;
+
+struct KeyMaterial {
+    std::string passPhrase;
+    std::string initVector;
+};
+
+KeyMaterial& Keys() {
+    static KeyMaterial keys;
+    return keys;
+}
 
 std::string AsBytes(const engine::Crypto::Sha1Digest& d) {
     return std::string(reinterpret_cast<const char*>(d.data()), d.size());
@@ -25,14 +36,37 @@ std::string Encrypt::DeriveKey(std::string_view passPhrase) {
     return key;
 }
 
-std::string_view Encrypt::InitVector() { return duskmere::build::kSaveInitVector; }
+void Encrypt::SetKeyMaterial(std::string_view passPhrase, std::string_view initVector) {
+    KeyMaterial& keys = Keys();
+    if (initVector.size() != kInitVectorSize) {
+        engine::Log::Error("Encrypt - SetKeyMaterial(). The vector has {} bytes instead of {}; no key installed",
+                           initVector.size(), kInitVectorSize);
+        keys = {};
+        return;
+    }
+    keys = {std::string(passPhrase), std::string(initVector)};
+}
+
+bool Encrypt::HasKeyMaterial() { return Keys().initVector.size() == kInitVectorSize; }
+
+std::string_view Encrypt::PassPhrase() { return Keys().passPhrase; }
+
+std::string_view Encrypt::InitVector() { return Keys().initVector; }
 
 std::string Encrypt::EncryptString(std::string_view plainText, std::string_view passPhrase) {
+    if (!HasKeyMaterial()) {
+        engine::Log::Error("Encrypt - EncryptString(). No key material is installed");
+        return {};
+    }
     auto cipher = engine::Crypto::AesCbcEncrypt(plainText, DeriveKey(passPhrase), InitVector());
     return cipher ? engine::Crypto::Base64Encode(*cipher) : std::string();
 }
 
 std::string Encrypt::DecryptString(std::string_view cipherText, std::string_view passPhrase) {
+    if (!HasKeyMaterial()) {
+        engine::Log::Error("Encrypt - DecryptString(). No key material is installed");
+        return {};
+    }
     auto bytes = engine::Crypto::Base64Decode(cipherText);
     if (!bytes) return {};
     auto plain = engine::Crypto::AesCbcDecrypt(*bytes, DeriveKey(passPhrase), InitVector());

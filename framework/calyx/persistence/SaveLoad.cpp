@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "duskmere/BuildConfig.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/UtcClock.h"
 #include "framework/calyx/persistence/Encrypt.h"
@@ -40,7 +39,7 @@ State& St() {
     return s;
 }
 
-std::string_view Password() { return duskmere::build::kSavePassphrase; }
+std::string_view Password() { return Encrypt::PassPhrase(); }
 
 const std::string kFile(SaveLoad::sFileName);
 const std::string kBackupFile = kFile + std::string(SaveLoad::kBackupSuffix);

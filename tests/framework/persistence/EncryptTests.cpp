@@ -42,5 +42,24 @@ TEST(Encrypt, RoundTripAndFailuresGiveEmptyText) {
     EXPECT_NE(Encrypt::DecryptString(cipher, "other"), plain);
 }
 
+// The keys come from the app at start; without them, or with a vector of the wrong size,
+// nothing is enciphered (a save under a wrong key would be unreadable later).
+TEST(Encrypt, RefusesToWorkWithoutValidKeyMaterial) {
+    const std::string phrase(Encrypt::PassPhrase());
+    const std::string vector(Encrypt::InitVector());
+    ASSERT_TRUE(Encrypt::HasKeyMaterial());
+    const std::string cipher = Encrypt::EncryptString("{}", phrase);
+    ASSERT_FALSE(cipher.empty());
+
+    Encrypt::SetKeyMaterial(phrase, "fifteen bytes..");
+    EXPECT_FALSE(Encrypt::HasKeyMaterial());
+    EXPECT_EQ(Encrypt::InitVector(), "");
+    EXPECT_EQ(Encrypt::EncryptString("{}", phrase), "");
+    EXPECT_EQ(Encrypt::DecryptString(cipher, phrase), "");
+
+    Encrypt::SetKeyMaterial(phrase, vector);
+    EXPECT_EQ(Encrypt::DecryptString(cipher, phrase), "{}");
+}
+
 }  // namespace
 }  // namespace calyx::test

@@ -17,8 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "game/core/EnemyData.h"
 #include "game/enemies/BaseEnemy.h"
-#include "game/enemies/EnemyData.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyTemplates.h"

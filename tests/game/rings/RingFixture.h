@@ -7,9 +7,9 @@
 
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
+#include "game/match/BoardScene.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/LoadingData.h"
-#include "game/rings/BoardScene.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/PathElement.h"

@@ -1,0 +1,3 @@
+#include "duskmere/BuildConfig.h"
+#include "backends/sdl/Window.h"
+#include "game/boot/RegisterGame.h"

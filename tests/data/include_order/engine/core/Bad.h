@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Ok.h"
+#include "framework/calyx/X.h"

@@ -1,0 +1,2 @@
+#include "engine/core/Ok.h"
+#include "duskmere/BuildConfig.h"

@@ -1,0 +1,2 @@
+#include "game/rings/Ring.h"
+#include "framework/calyx/X.h"
