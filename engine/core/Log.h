@@ -31,7 +31,7 @@ public:
 
     template <class... Args>
     static void Debug(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        Format(LogLevel::Debug, f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Message(fmt::format_string<Args...> f, Args&&... args) {
