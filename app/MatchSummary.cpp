@@ -1,5 +1,7 @@
 #include "app/MatchSummary.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "game/enemies/BaseEnemy.h"
@@ -40,13 +42,17 @@ void MatchSummary::AfterFrame() {
         if (m_success) m_final = Line();
         return;
     }
+    // Two sorted lists trade places each frame, so the watch keeps its storage.
     m_deadScratch.clear();
     for (const BaseEnemy* e : enemies->ActiveEnemies()) {
         // An arrival at the centre is dead too, with life left.
         if (!e || !e->IsDead() || e->Life() > 0) continue;
-        m_deadScratch.insert(e);
-        if (!m_dead.count(e)) ++m_enemiesKilled;
+        m_deadScratch.push_back(e);
     }
+    std::sort(m_deadScratch.begin(), m_deadScratch.end());
+    m_deadScratch.erase(std::unique(m_deadScratch.begin(), m_deadScratch.end()), m_deadScratch.end());
+    for (const BaseEnemy* e : m_deadScratch)
+        if (!std::binary_search(m_dead.begin(), m_dead.end(), e)) ++m_enemiesKilled;
     m_dead.swap(m_deadScratch);
     // The line as it stood at the end; a window keeps running after it.
     if (m_success) m_final = Line();

@@ -5,7 +5,7 @@
 
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -42,8 +42,8 @@ private:
     int m_towersUpgraded = 0;
     int m_coinsSpent = 0;
     // Kills are counted by watching the enemy list: an enemy stays listed while it fades.
-    std::unordered_set<const BaseEnemy*> m_dead;
-    std::unordered_set<const BaseEnemy*> m_deadScratch;
+    std::vector<const BaseEnemy*> m_dead;
+    std::vector<const BaseEnemy*> m_deadScratch;
 };
 
 }  // namespace duskmere::app
