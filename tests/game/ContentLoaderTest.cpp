@@ -232,7 +232,7 @@ TEST_P(BadContent, ReportsFileFieldAndProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& kCase) { return std::string(kCase.param.name); });
 
 TEST(ContentLoader, CollectsErrorsFromEveryFileAndListsThemInTheSummary) {
     engine::LogCapture log;
