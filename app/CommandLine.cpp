@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "app/Commands.h"
 #include "app/HeadlessMatch.h"
@@ -8,9 +10,20 @@
 #include "app/Simulator.h"
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
+#include "engine/core/Log.h"
 #include "framework/calyx/persistence/Encrypt.h"
 
 namespace duskmere::app {
+namespace {
+
+// A normal run prints warnings and errors; debug lines are for whoever asks for them.
+void SetLogLevel(const Options& o) {
+    const char* env = std::getenv("DUSKMERE_LOG");
+    const bool debug = o.verbose || (env && std::string_view(env) == "debug");
+    engine::Log::SetThreshold(debug ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+}
+
+}  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     calyx::Encrypt::SetKeyMaterial(build::kSavePassphrase, build::kSaveInitVector);
@@ -20,6 +33,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 2;
     }
     const Options& o = *parsed.options;
+    SetLogLevel(o);
     switch (o.command) {
         case Command::Help: out << UsageText(); return 0;
         case Command::Version: out << "duskmere " << build::kVersion << '\n'; return 0;

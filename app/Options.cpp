@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <string_view>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "game/bots/IBot.h"
@@ -11,17 +14,20 @@
 namespace duskmere::app {
 namespace {
 
-ParseResult Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+// Upper bounds keep every run finite and every count small enough for the machine.
+constexpr int kMaxLevel = 999;
+constexpr int kMaxSeeds = 1000;
+constexpr double kMaxMinutes = 24 * 60;  // a day of match time
+constexpr int kMaxFrames = 1'000'000;    // over four hours at 60 frames a second
+constexpr int kMinSide = 16, kMaxSide = 8192;
 
 // Whole text as a number of type T, nothing left over.
 template <class T>
-bool ParseNumber(const std::string& s, T& out) {
+bool ParseNumber(std::string_view s, T& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && p == end;
+    return !s.empty() && ec == std::errc{} && p == end;
 }
-
-bool IsBot(const std::string& name) { return MakeBot(name) != nullptr; }
 
 std::string BotList() {
     std::string out;
@@ -30,215 +36,354 @@ std::string BotList() {
 }
 
 // "A-B" or "A" as a range of 0-based levels, A <= B.
-bool ParseLevelRange(const std::string& s, int& first, int& last) {
+bool ParseLevelRange(std::string_view s, int& first, int& last) {
     const auto dash = s.find('-');
-    if (dash == std::string::npos) {
-        if (!ParseNumber(s, first) || first < 0) return false;
+    if (dash == std::string_view::npos) {
+        if (!ParseNumber(s, first)) return false;
         last = first;
-        return true;
+    } else if (!ParseNumber(s.substr(0, dash), first) || !ParseNumber(s.substr(dash + 1), last)) {
+        return false;
     }
-    return ParseNumber(s.substr(0, dash), first) && ParseNumber(s.substr(dash + 1), last) && first >= 0 &&
-           last >= first;
+    return first >= 0 && last >= first && last <= kMaxLevel;
 }
 
-// "1280x720" with both sides in a sane range.
-bool ParseSize(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 &&
-           h <= 8192;
+// "1280x720" with both sides in range.
+bool ParseSize(std::string_view s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= kMinSide && h >= kMinSide &&
+           w <= kMaxSide && h <= kMaxSide;
 }
+
+// A check that names what the option takes; CLI11 puts the option's name in front.
+CLI::Validator Check(std::function<bool(const std::string&)> ok, std::string what) {
+    return CLI::Validator(
+        [ok = std::move(ok), what](std::string& s) { return ok(s) ? std::string() : fmt::format("needs {}, not '{}'", what, s); },
+        std::string());  // the help names ranges in the option's own text
+}
+
+// A path or name, not the next option taken as one.
+CLI::Validator Named(std::string what) {
+    return Check([](const std::string& s) { return !s.empty() && !s.starts_with("--"); }, std::move(what));
+}
+
+template <class T>
+CLI::Validator WholeIn(T lo, T hi, std::string_view what) {
+    return Check([lo, hi](const std::string& s) { T v{}; return ParseNumber(s, v) && v >= lo && v <= hi; },
+                 fmt::format("{} from {} to {}", what, lo, hi));
+}
+
+constexpr Command kMatches[] = {Command::Headless, Command::Window, Command::Screenshot};
+
+// Where an option may appear, and what to say when it appears elsewhere.
+struct Scope {
+    std::vector<Command> commands;  // empty: every command
+    std::string need;               // "--frames needs <need>"
+};
+
+Scope Everywhere() { return {}; }
+Scope Only(std::initializer_list<Command> commands, std::string need) { return {commands, std::move(need)}; }
+Scope Matches(std::string need) { return {{std::begin(kMatches), std::end(kMatches)}, std::move(need)}; }
+
+struct Declared {
+    CLI::Option* option;
+    Scope scope;
+};
+
+const char* CommandWord(Command c) {
+    switch (c) {
+        case Command::ProfileShow:
+        case Command::ProfileReset: return "profile";
+        case Command::ContentCheck: return "content";
+        case Command::Simulate: return "simulate";
+        default: return nullptr;
+    }
+}
+
+// The whole command line in one declaration: commands, options with their ranges and the
+// commands each belongs to, and the help text.
+//
+// Adding an option: a field in Options, then one Add(...) line below with its check and its
+// Scope (the commands that take it). Usage outside that scope is refused by Validate() with
+// the Scope's text; rules between options (one needs another) go in Finish().
+class Declaration {
+public:
+    explicit Declaration(Options& o) : m_o(o) {
+        m_app.name("duskmere");
+        m_app.description("Duskmere, a tower-defence game around the sleeping Bodrin.");
+        m_app.fallthrough();  // options may come before or after the command words
+        m_app.get_formatter()->column_width(26);
+        m_app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+        m_app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
+
+        m_profile = m_app.add_subcommand("profile", "profile show: print the player profile as one JSON object; profile reset: start a fresh one, keeping the old save beside it");
+        m_profile->require_subcommand(1);
+        m_show = m_profile->add_subcommand("show", "print the player profile as one JSON object");
+        m_profile->group("Commands");
+        m_reset = m_profile->add_subcommand(
+            "reset", "start a fresh profile; the progress from before is kept as the backup save");
+        m_content = m_app.add_subcommand("content", "content check: load and validate all content; exit code 1 on errors");
+        m_content->require_subcommand(1);
+        m_content->group("Commands");
+        m_check = m_content->add_subcommand("check", "load and validate all content; exit code 1 on errors");
+        m_simulate = m_app.add_subcommand(
+            "simulate", "play levels A-B with seeds 0 to K-1, each match in its own process with a fresh profile");
+        m_simulate->group("Commands");
+
+        const std::string general = "General", match = "Matches", window = "Window and screenshots",
+                          simulate = "simulate";
+        m_app.set_help_flag("-h,--help", "print this text")->group(general);
+        Add(m_app.add_flag("--version", m_version, "print the version")->group(general), Everywhere());
+        Add(m_app.add_flag("--verbose", o.verbose, "also print debug lines (or set DUSKMERE_LOG=debug)")->group(general),
+            Everywhere());
+        Add(m_app.add_option("--data-dir", o.dataDir,
+                             "keep the save in DIR instead of $XDG_DATA_HOME/duskmere (else ~/.local/share/duskmere)")
+                ->type_name("DIR")
+                ->check(Named("a directory"))
+                ->group(general),
+            Only({Command::Game, Command::ProfileShow, Command::ProfileReset, Command::ContentCheck, Command::Headless,
+                  Command::Window, Command::Screenshot},
+                 "a command that uses the profile (every simulated match has a fresh one)"));
+        Add(m_app.add_option("--content-dir", o.contentDir, "load content from DIR instead of the installed content")
+                ->type_name("DIR")
+                ->check(Named("a directory"))
+                ->group(general),
+            Everywhere());
+
+        Add(m_app.add_flag("--headless", m_headless,
+                           "play --level N without a window on the fixed clock and print one JSON line")
+                ->group(match),
+            Only({Command::Headless}, "--level N"));
+        Add(m_app.add_option("--level", o.level, fmt::format("the level to play, 0-based, up to {}", kMaxLevel))
+                ->type_name("N")
+                ->check(WholeIn(0, kMaxLevel, "a level number"))
+                ->group(match),
+            Matches("--level N"));
+        Add(m_app.add_option("--seed", o.seed, "seed of the engine's random source (default 0)")
+                ->type_name("S")
+                ->check(WholeIn<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max(), "a whole number"))
+                ->group(match),
+            Matches("--level N"));
+        Add(m_app.add_option("--bot", m_bot, fmt::format("who plays: {} (default idle; greedy for simulate)", BotList()))
+                ->type_name("NAME")
+                ->check(Check([](const std::string& s) { return MakeBot(s) != nullptr; },
+                              fmt::format("a bot ({})", BotList())))
+                ->group(match),
+            Only({Command::Headless, Command::Window, Command::Screenshot, Command::Simulate}, "--level N or 'simulate'"));
+        Add(m_app.add_option("--replay", o.replay, "feed a recorded input file back instead of a bot")
+                ->type_name("FILE")
+                ->check(Named("a file"))
+                ->group(match),
+            Only({Command::Headless}, "--headless"));
+        Add(m_app.add_option("--record", o.record, "write the per-frame input to FILE")->type_name("FILE")->check(Named("a file"))->group(match),
+            Only({Command::Headless}, "--headless"));
+        Add(m_app.add_option("--max-minutes", o.maxMinutes, fmt::format("stop after M minutes of match time (default 30, at most {})", kMaxMinutes))
+                ->type_name("M")
+                ->check(Check(
+                    [](const std::string& s) {
+                        double v = 0;
+                        return ParseNumber(s, v) && std::isfinite(v) && v > 0 && v <= kMaxMinutes;
+                    },
+                    fmt::format("a number of minutes above 0, at most {}", kMaxMinutes)))
+                ->group(match),
+            Only({Command::Headless, Command::Simulate}, "--headless or 'simulate'"));
+
+        Add(m_app.add_option("--screenshot", o.screenshot,
+                             "with --level N: write frame F as a PNG without a window, the same bytes on every run")
+                ->type_name("FILE")
+                ->check(Named("a file"))
+                ->group(window),
+            Only({Command::Screenshot}, "--level N without --headless"));
+        Add(m_app.add_option("--frames", o.frames, fmt::format("quit after F frames, up to {} (a screenshot: the frame to write)", kMaxFrames))
+                ->type_name("F")
+                ->check(WholeIn(1, kMaxFrames, "a number of frames"))
+                ->group(window),
+            Only({Command::Window, Command::Screenshot}, "--level N without --headless"));
+        Add(m_app.add_option("--size", m_size, fmt::format("window or screenshot size, {0}x{0} to {1}x{1} (a screenshot: default 1280x720)", kMinSide, kMaxSide))
+                ->type_name("WxH")
+                ->check(Check([](const std::string& s) { int w = 0, h = 0; return ParseSize(s, w, h); },
+                              fmt::format("WxH between {0}x{0} and {1}x{1}", kMinSide, kMaxSide)))
+                ->group(window),
+            Only({Command::Window, Command::Screenshot}, "--level N without --headless"));
+
+        Add(m_app.add_option("--levels", m_levels, "the levels to play, A-B or A, both included")
+                ->type_name("A-B")
+                ->check(Check([](const std::string& s) { int a = 0, b = 0; return ParseLevelRange(s, a, b); },
+                              fmt::format("a range A-B of levels from 0 to {} with A <= B", kMaxLevel)))
+                ->group(simulate),
+            Only({Command::Simulate}, "'simulate'"));
+        Add(m_app.add_option("--seeds", o.seeds, fmt::format("seeds 0 to K-1 for every level (default 1, at most {})", kMaxSeeds))
+                ->type_name("K")
+                ->check(WholeIn(1, kMaxSeeds, "a whole number"))
+                ->group(simulate),
+            Only({Command::Simulate}, "'simulate'"));
+        Add(m_app.add_flag("--json", o.json, "print the table as one JSON object")->group(simulate),
+            Only({Command::Simulate}, "'simulate'"));
+
+        m_app.footer(R"(Matches:
+  --headless --level N [--seed S] [--bot NAME] [--replay FILE] [--record FILE] [--max-minutes M]
+        play level N until success, game over or M minutes of match time and print one
+        JSON line; --record and --replay work with --bot idle only
+  --level N [--bot NAME] [--seed S] [--size WxH] [--frames F]
+        play level N in a window (F11 or Alt+Enter: fullscreen, F12: a screenshot in the
+        data directory); a bot other than idle plays and the window watches
+  --level N --screenshot FILE --frames F [--bot NAME] [--seed S] [--size WxH]
+        write frame F of level N as a PNG without a window
+  simulate --levels A-B [--seeds K] [--bot NAME] [--json] [--max-minutes M]
+        per level: wins, mean stars, lives left, match time and coins left
+  (no command)
+        the game in a window (for now the match of the profile's next playable level)
+
+Exit codes: 0 done, 1 the work failed, 2 bad usage.)");
+    }
+
+    std::string Help() const { return m_app.help(); }
+
+    // Parses args; returns the usage error, empty on success.
+    std::string Parse(const std::vector<std::string>& args) {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+        try {
+            m_app.parse(reversed);
+        } catch (const CLI::CallForHelp&) {
+            m_o.command = Command::Help;
+            return {};
+        } catch (const CLI::ExtrasError&) {
+            return Extras();
+        } catch (const CLI::RequiredError& e) {
+            if (auto sub = MissingSubcommand(); !sub.empty()) return sub;
+            return e.what();
+        } catch (const CLI::ValidationError& e) {
+            // "--level: needs ..." reads as "--level needs ..."
+            std::string message = e.what();
+            if (auto colon = message.find(": needs "); colon != std::string::npos) message.erase(colon, 1);
+            return message;
+        } catch (const CLI::ParseError& e) {
+            if (m_version) return Version();
+            return e.what();
+        }
+        if (m_version) return Version();
+        m_o.command = Resolve();
+        if (auto e = Validate(); !e.empty()) return e;
+        return Finish();
+    }
+
+private:
+    void Add(CLI::Option* option, Scope scope) { m_declared.push_back({option, std::move(scope)}); }
+
+    std::string Version() {
+        m_o.command = Command::Version;
+        return {};
+    }
+
+    std::string Extras() const {
+        const auto rest = m_app.remaining(true);
+        if (rest.empty()) return "unexpected arguments";
+        const std::string& word = rest.front();
+        if (word.starts_with("-")) return fmt::format("unknown option '{}'", word);
+        if (m_profile->parsed()) return fmt::format("unknown profile command '{}' (show, reset)", word);
+        if (m_content->parsed()) return fmt::format("unknown content command '{}' (check)", word);
+        if (m_simulate->parsed()) return fmt::format("'simulate' takes no command ('{}')", word);
+        return fmt::format("unknown command '{}'", word);
+    }
+
+    // "profile" or "content" without a word that names what to do.
+    std::string MissingSubcommand() const {
+        const auto rest = m_app.remaining(true);
+        const std::string word = rest.empty() ? "" : rest.front();
+        if (m_profile->parsed() && !m_show->parsed() && !m_reset->parsed())
+            return word.empty() || word.starts_with("-") ? "'profile' needs one of: show, reset"
+                                                          : fmt::format("unknown profile command '{}' (show, reset)", word);
+        if (m_content->parsed() && !m_check->parsed())
+            return word.empty() || word.starts_with("-") ? "'content' needs: check"
+                                                          : fmt::format("unknown content command '{}' (check)", word);
+        return {};
+    }
+
+    Command Resolve() const {
+        if (m_show->parsed()) return Command::ProfileShow;
+        if (m_reset->parsed()) return Command::ProfileReset;
+        if (m_check->parsed()) return Command::ContentCheck;
+        if (m_simulate->parsed()) return Command::Simulate;
+        if (m_headless) return Command::Headless;
+        if (Given("--level")) return m_o.screenshot ? Command::Screenshot : Command::Window;
+        return Command::Game;
+    }
+
+    bool Given(const std::string& name) const { return m_app.count(name) > 0; }
+
+    // Every given option belongs to the command it was given with.
+    std::string Validate() const {
+        for (const Declared& d : m_declared) {
+            const auto& allowed = d.scope.commands;
+            if (d.option->count() == 0 || allowed.empty() ||
+                std::find(allowed.begin(), allowed.end(), m_o.command) != allowed.end())
+                continue;
+            const std::string name = d.option->get_name();
+            if (const char* word = CommandWord(m_o.command)) {
+                if (m_o.command == Command::Simulate && (name == "--level" || name == "--seed"))
+                    return "'simulate' plays seeds 0 to K-1 of the levels A-B: use --levels and --seeds";
+                if (name == "--headless" || name == "--level") return fmt::format("{} takes no command ('{}')", name, word);
+                return fmt::format("'{}' does not take {}: it needs {}", word, name, d.scope.need);
+            }
+            return fmt::format("{} needs {}", name, d.scope.need);
+        }
+        return {};
+    }
+
+    // Rules between options, and the defaults that depend on the command.
+    std::string Finish() {
+        Options& o = m_o;
+        if (!m_bot.empty()) o.bot = m_bot;
+        switch (o.command) {
+            case Command::Headless:
+                if (!Given("--level")) return "--headless needs --level N";
+                if (o.replay && o.record && *o.replay == *o.record) return "--replay and --record name the same file";
+                if (o.record && o.bot != "idle")
+                    return fmt::format("--record writes the player's input, and --bot {} plays through the game's "
+                                       "operations, not input: the recording would hold nothing; use --bot idle",
+                                       o.bot);
+                if (o.replay && o.bot != "idle")
+                    return fmt::format("--replay plays the recorded input: it takes no --bot ({})", o.bot);
+                break;
+            case Command::Window:
+            case Command::Screenshot:
+                if (!m_size.empty()) ParseSize(m_size, o.width, o.height);
+                if (o.command == Command::Screenshot) {
+                    if (!Given("--frames")) return "--screenshot needs --frames F";
+                    if (o.width == 0) o.width = 1280, o.height = 720;
+                }
+                break;
+            case Command::Simulate:
+                if (!Given("--levels")) return "'simulate' needs --levels A-B";
+                ParseLevelRange(m_levels, o.firstLevel, o.lastLevel);
+                if (m_bot.empty()) o.bot = "greedy";
+                break;
+            default: break;
+        }
+        return {};
+    }
+
+    Options& m_o;
+    CLI::App m_app;
+    CLI::App *m_profile = nullptr, *m_show = nullptr, *m_reset = nullptr;
+    CLI::App *m_content = nullptr, *m_check = nullptr, *m_simulate = nullptr;
+    std::vector<Declared> m_declared;
+    bool m_version = false, m_headless = false;
+    std::string m_bot, m_size, m_levels;
+};
 
 }  // namespace
 
 std::string UsageText() {
-    return R"(Usage: duskmere [OPTIONS] [COMMAND]
-
-Duskmere, a tower-defence game around the sleeping Bodrin.
-
-Commands:
-  (none)            start the game in a window (for now straight into the match of
-                    the profile's next playable level)
-  profile show      print the player profile as one JSON object
-  profile reset     reset the player profile to a fresh one
-  content check     load and validate all content; exit code 1 on errors
-  --headless --level N [--seed S] [--bot idle|greedy] [--replay FILE] [--record FILE]
-             [--max-minutes M]
-                    play level N (0-based) without a window on the fixed clock until
-                    success, game over or M minutes of match time (default 30), and
-                    print one JSON line: level, result (success|gameover|timeout),
-                    stars, lives, coins, gameTimer, frames, wavesStarted,
-                    enemiesSpawned, enemiesKilled, enemiesReachedCenter, towersBuilt,
-                    towersUpgraded, coinsSpent.
-                    --bot idle plays nothing, --bot greedy builds and upgrades towers
-                    near the paths; --record writes the per-frame input to FILE,
-                    --replay feeds a recorded input file back
-  simulate --levels A-B [--seeds K] [--bot NAME] [--json] [--max-minutes M]
-                    play every level from A to B K times (seeds 0 to K-1, default 1)
-                    with the bot (default greedy), each match in its own process with
-                    a fresh profile of a player who has won the levels before it, and
-                    print per level: wins, mean stars, lives left, match time and
-                    coins left; --json prints the same as one JSON object
-  --level N [--bot NAME] [--seed S] [--size WxH] [--frames F]
-                    play level N in a window (F11 or Alt+Enter: fullscreen, F12: a
-                    screenshot in the data directory); with a bot other than idle the
-                    bot plays and the window watches; --frames F quits after F frames
-  --level N --screenshot FILE --frames F [--bot NAME] [--seed S] [--size WxH]
-                    run level N on the fixed clock without a window and write frame F
-                    as a PNG (default size 1280x720); the same file on every run
-
-Options:
-  --data-dir DIR     keep the save in DIR instead of the per-user data directory
-                     ($XDG_DATA_HOME/duskmere, else ~/.local/share/duskmere)
-  --content-dir DIR  load content from DIR instead of the installed content
-  --help             print this text
-  --version          print the version
-
-Exit codes: 0 done, 1 the work failed, 2 bad usage.
-)";
+    Options o;
+    return Declaration(o).Help();
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     Options o;
-    std::vector<std::string> words;
-    bool headless = false;
-    std::optional<std::string> level, seed, bot, maxMinutes, frames, size, levels, seeds;
-    bool json = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::optional<std::string>& slot, std::string_view what = "a directory") -> std::string {
-            if (slot) return fmt::format("{} given twice", a);
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--"))
-                return fmt::format("{} needs {}", a, what);
-            slot = args[++i];
-            return {};
-        };
-        if (a == "--help" || a == "-h") {
-            o.command = Command::Help;
-            return {o, {}};
-        }
-        if (a == "--version") {
-            o.command = Command::Version;
-            return {o, {}};
-        }
-        if (a == "--data-dir") {
-            if (auto e = value(o.dataDir); !e.empty()) return Fail(e);
-        } else if (a == "--content-dir") {
-            if (auto e = value(o.contentDir); !e.empty()) return Fail(e);
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--level") {
-            if (auto e = value(level, "a level number"); !e.empty()) return Fail(e);
-        } else if (a == "--seed") {
-            if (auto e = value(seed, "a number"); !e.empty()) return Fail(e);
-        } else if (a == "--bot") {
-            if (auto e = value(bot, "a bot name"); !e.empty()) return Fail(e);
-        } else if (a == "--replay") {
-            if (auto e = value(o.replay, "a file"); !e.empty()) return Fail(e);
-        } else if (a == "--record") {
-            if (auto e = value(o.record, "a file"); !e.empty()) return Fail(e);
-        } else if (a == "--max-minutes") {
-            if (auto e = value(maxMinutes, "a number of minutes"); !e.empty()) return Fail(e);
-        } else if (a == "--screenshot") {
-            if (auto e = value(o.screenshot, "a file"); !e.empty()) return Fail(e);
-        } else if (a == "--frames") {
-            if (auto e = value(frames, "a number of frames"); !e.empty()) return Fail(e);
-        } else if (a == "--size") {
-            if (auto e = value(size, "a size WxH"); !e.empty()) return Fail(e);
-        } else if (a == "--levels") {
-            if (auto e = value(levels, "a range of levels A-B"); !e.empty()) return Fail(e);
-        } else if (a == "--seeds") {
-            if (auto e = value(seeds, "a number of seeds"); !e.empty()) return Fail(e);
-        } else if (a == "--json") {
-            json = true;
-        } else if (a.starts_with("-")) {
-            return Fail(fmt::format("unknown option '{}'", a));
-        } else {
-            words.push_back(a);
-        }
-    }
-
-    const bool matchOption = level || seed || bot || o.replay || o.record || maxMinutes || o.screenshot || frames || size;
-    auto common = [&]() -> std::string {
-        if (!words.empty()) return fmt::format("--level takes no command ('{}')", words[0]);
-        if (!ParseNumber(*level, o.level) || o.level < 0)
-            return fmt::format("--level needs a level number from 0, not '{}'", *level);
-        if (seed && !ParseNumber(*seed, o.seed))
-            return fmt::format("--seed needs a whole number from 0, not '{}'", *seed);
-        if (bot) {
-            if (!IsBot(*bot)) return fmt::format("unknown bot '{}' ({})", *bot, BotList());
-            o.bot = *bot;
-        }
-        return {};
-    };
-    const bool simulate = !words.empty() && words[0] == "simulate";
-    if ((levels || seeds || json) && !simulate) return Fail("--levels, --seeds and --json need 'simulate'");
-    if (simulate && !headless) {
-        if (words.size() != 1) return Fail(fmt::format("'simulate' takes no command ('{}')", words[1]));
-        if (level || seed || o.replay || o.record)
-            return Fail("'simulate' plays seeds 0 to K-1 of the levels A-B: use --levels and --seeds");
-        if (o.screenshot || frames || size) return Fail("--screenshot, --frames and --size need a window, not 'simulate'");
-        if (o.dataDir) return Fail("'simulate' gives every match a fresh profile: --data-dir is not used");
-        if (!levels) return Fail("'simulate' needs --levels A-B");
-        if (!ParseLevelRange(*levels, o.firstLevel, o.lastLevel))
-            return Fail(fmt::format("--levels needs a range A-B of levels from 0 with A <= B, not '{}'", *levels));
-        if (seeds && (!ParseNumber(*seeds, o.seeds) || o.seeds < 1))
-            return Fail(fmt::format("--seeds needs a whole number from 1, not '{}'", *seeds));
-        o.bot = "greedy";
-        if (bot) {
-            if (!IsBot(*bot)) return Fail(fmt::format("unknown bot '{}' ({})", *bot, BotList()));
-            o.bot = *bot;
-        }
-        if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
-            return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
-        o.json = json;
-        o.command = Command::Simulate;
-        return {o, {}};
-    }
-    if (headless) {
-        if (!words.empty()) return Fail(fmt::format("--headless takes no command ('{}')", words[0]));
-        if (!level) return Fail("--headless needs --level N");
-        if (o.screenshot || frames || size) return Fail("--screenshot, --frames and --size need a window, not --headless");
-        if (auto e = common(); !e.empty()) return Fail(e);
-        if (maxMinutes && (!ParseNumber(*maxMinutes, o.maxMinutes) || !std::isfinite(o.maxMinutes) || o.maxMinutes <= 0))
-            return Fail(fmt::format("--max-minutes needs a number of minutes above 0, not '{}'", *maxMinutes));
-        if (o.replay && o.record && *o.replay == *o.record)
-            return Fail("--replay and --record name the same file");
-        o.command = Command::Headless;
-        return {o, {}};
-    }
-    if (matchOption) {
-        if (o.replay || o.record || maxMinutes) return Fail("--replay, --record and --max-minutes need --headless");
-        if (!level) return Fail("--bot, --seed, --screenshot, --frames and --size need --level N");
-        if (auto e = common(); !e.empty()) return Fail(e);
-        if (frames && (!ParseNumber(*frames, o.frames) || o.frames <= 0))
-            return Fail(fmt::format("--frames needs a number of frames from 1, not '{}'", *frames));
-        if (size && !ParseSize(*size, o.width, o.height))
-            return Fail(fmt::format("--size needs WxH between 16x16 and 8192x8192, not '{}'", *size));
-        if (o.screenshot) {
-            if (!frames) return Fail("--screenshot needs --frames F");
-            if (o.width == 0) o.width = 1280, o.height = 720;
-            o.command = Command::Screenshot;
-        } else {
-            o.command = Command::Window;
-        }
-        return {o, {}};
-    }
-
-    if (words.empty()) {
-        o.command = Command::Game;
-    } else if (words[0] == "profile") {
-        if (words.size() != 2) return Fail("'profile' needs one of: show, reset");
-        if (words[1] == "show") o.command = Command::ProfileShow;
-        else if (words[1] == "reset") o.command = Command::ProfileReset;
-        else return Fail(fmt::format("unknown profile command '{}' (show, reset)", words[1]));
-    } else if (words[0] == "content") {
-        if (words.size() != 2 || words[1] != "check") return Fail("'content' needs: check");
-        o.command = Command::ContentCheck;
-    } else {
-        return Fail(fmt::format("unknown command '{}'", words[0]));
-    }
+    Declaration d(o);
+    std::string error = d.Parse(args);
+    if (!error.empty()) return {std::nullopt, std::move(error)};
     return {o, {}};
 }
 

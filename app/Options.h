@@ -25,6 +25,7 @@ struct Options {
     Command command = Command::Game;
     std::optional<std::string> dataDir;     // --data-dir
     std::optional<std::string> contentDir;  // --content-dir
+    bool verbose = false;                   // --verbose: debug lines too
 
     // --headless
     int level = 0;                      // --level N (0-based)

@@ -38,12 +38,13 @@ void UiLayer::Render(Engine& engine, RenderContext& c) {
     };
     for (const UIDrawItem& item : m_items) {
         setClip(item);
-        if (item.image && item.image->GetSprite()) {
-            const Texture& tex = c.textures.Get(item.image->GetSprite()->Path());
+        if (item.image) {
+            // An image without a sprite is a plain rectangle of its colour (panels, scrims).
+            SDL_Texture* texture = item.image->GetSprite() ? c.textures.Get(item.image->GetSprite()->Path()).texture : nullptr;
             m_triangles.clear();
             ImageFill::Triangles(item.image->Fill(), m_triangles);
             SDL_Color col = ToSdlColor(item.color);
-            batch.Use(tex.texture);
+            batch.Use(texture);
             for (std::size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
                 int idx[3];
                 for (int k = 0; k < 3; ++k) {

@@ -8,7 +8,7 @@ namespace {
 
 std::mutex g_mutex;  // the simulator logs from worker threads
 Log::Sink g_sink;
-LogLevel g_threshold = LogLevel::Log;
+LogLevel g_threshold = LogLevel::Debug;
 
 const char* Prefix(LogLevel level) {
     switch (level) {

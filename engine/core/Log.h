@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide log with three levels. The sink is swappable so tests can capture lines
+// Process-wide log with four levels. The sink is swappable so tests can capture lines
 // and the command line can keep stdout clean for machine-readable output.
 
 #include <functional>
@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class LogLevel { Log = 0, Warning = 1, Error = 2 };
+// Debug: traces of the simulation (waves, spawns); a normal run of the game hides them.
+enum class LogLevel { Debug = -1, Log = 0, Warning = 1, Error = 2 };
 
 struct LogRecord {
     LogLevel level;
@@ -22,10 +23,15 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Message(std::string_view text) { Write(LogLevel::Log, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    }
     template <class... Args>
     static void Message(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Log, fmt::format(f, std::forward<Args>(args)...));
@@ -44,7 +50,7 @@ public:
     // Replaces the sink; returns the previous one. An empty sink restores the default
     // (stderr, lines below the threshold dropped).
     static Sink SetSink(Sink sink);
-    // Lowest level the default sink prints (default: Log, everything).
+    // Lowest level the default sink prints (default: Debug, everything).
     static void SetThreshold(LogLevel level);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 namespace {
@@ -114,11 +115,15 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::EmitOver(float t0, float t1, float dt) {
-    m_emitCarry += m_rate * dt;
+    // Lower quality levels thin every system out by the same factor.
+    const QualitySettings* quality = GetEngine().Services().Find<QualitySettings>();
+    const float density = quality ? quality->ParticleDensity() : 1.0f;
+    m_emitCarry += m_rate * dt * density;
     int count = static_cast<int>(m_emitCarry);
     m_emitCarry -= static_cast<float>(count);
     for (const Burst& b : m_bursts)
-        if (b.time >= t0 && b.time < t1) count += b.count;
+        if (b.time >= t0 && b.time < t1) // A burst keeps at least one particle: single-shot effects must still show.
+            count += std::max(b.count > 0 ? 1 : 0, static_cast<int>(std::lround(static_cast<float>(b.count) * density)));
     Emit(count);
 }
 

@@ -19,6 +19,7 @@
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerTemplates.h"
 #include "game/waves/BarrierTemplates.h"
+#include "game/waves/HazardTemplates.h"
 
 namespace duskmere {
 
@@ -30,6 +31,7 @@ void RegisterGame(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary>
     RegisterEnemyTemplates(kEngine);
     RegisterTowerTemplates(kEngine);
     RegisterBarrierTemplates(kEngine);
+    RegisterHazardTemplates(kEngine);
 }
 
 engine::GameObject* CreateDataTables(engine::Engine& kEngine, std::shared_ptr<const ContentLibrary> kContent) {

@@ -289,7 +289,7 @@ void BaseEnemy::CenterReached() {
     // The arrival may have ended the match, which parks every enemy at once.
     if (GetGameObject()->ActiveInHierarchy()) FadeOut(m_fDeathFadeDuration, [this] { RemoveEnemy(); });
     m_bIsDead = true;
-    engine::Log::Message("BaseEnemy : CenterReached()");
+    engine::Log::Debug("BaseEnemy : CenterReached()");
     PlayHaptic(m_eHapticCenterReached);
 }
 

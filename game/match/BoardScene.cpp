@@ -1,5 +1,7 @@
 #include "game/match/BoardScene.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -20,10 +22,16 @@
 #include "game/rings/PathElement.h"
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
+#include "game/waves/SpawnAnticipationPositioner.h"
 #include "game/waves/SpawnPoint.h"
 
 namespace duskmere {
 namespace {
+
+// Where the sector warnings may sit: inside the match camera's 16:9 view of height 10.8,
+// clear of its edges.
+constexpr float kWarningHalfWidth = 8.7f;
+constexpr float kWarningHalfHeight = 4.5f;
 
 SpawnAnticipationCardinal CardinalOf(engine::Vector2 p) {
     if (p.SqrMagnitude() < 1e-6f) return SpawnAnticipationCardinal::NONE;
@@ -220,6 +228,22 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         std::vector<engine::Vector2> way;
         for (const engine::Vector2& p : sp.Path()) way.push_back(p - sp.Position());
         AddPathDots(e, so->GetTransform(), way, pathDot, palette::Hex(0xa78fd6, 0.45f));
+    }
+
+    // One warning marker per sector in use, at its first spawn point pulled in along the way
+    // towards the centre until it lies inside the match camera's view.
+    std::array<bool, 6> abMarked{};
+    for (const BoardSpawnPointData& sp : board.SpawnPoints()) {
+        const SpawnAnticipationCardinal eSector = CardinalOf(sp.Position());
+        if (eSector == SpawnAnticipationCardinal::NONE || abMarked[static_cast<std::size_t>(eSector)]) continue;
+        abMarked[static_cast<std::size_t>(eSector)] = true;
+        const engine::Vector2 p = sp.Position();
+        const float fFit = std::min({1.0f, kWarningHalfWidth / std::max(std::fabs(p.x), 1e-3f),
+                                     kWarningHalfHeight / std::max(std::fabs(p.y), 1e-3f)});
+        engine::GameObject* mo = e.CreateGameObject(fmt::format("AnticipationPositioner {}", ToString(eSector)),
+                                                    root->GetTransform());
+        mo->GetTransform()->SetPosition(engine::Vector3(p * fFit));
+        mo->AddComponent<SpawnAnticipationPositioner>()->m_eCardinal = eSector;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
@@ -20,9 +22,67 @@
 #include "game/towers/PowerUpManager.h"
 #include "game/towers/TowerManager.h"
 #include "game/waves/BarrierManager.h"
+#include "game/waves/HazardTemplates.h"
+#include "game/waves/SEManager.h"
+#include "game/waves/SpawnAnticipation.h"
+#include "game/waves/SpawnAnticipationManager.h"
+#include "game/waves/SpecialElement.h"
 #include "game/waves/SpawnManager.h"
 
 namespace duskmere {
+
+namespace {
+
+// A rectangle filling its parent.
+engine::RectTransform* Stretch(engine::Engine& kEngine, const char* sName, engine::Transform* tParent) {
+    auto* rt = kEngine.CreateGameObject(sName, tParent)->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+template <class T>
+T* Mold(engine::Engine& kEngine, const char* sTemplate, engine::Transform* tHolder) {
+    engine::GameObject* o = kEngine.Instantiate(sTemplate, tHolder);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// The sector warnings and the bonus creatures with their coin pop-ups, on a canvas under
+// the match interface.
+void BuildHazards(engine::Engine& kEngine, GameplayManager* kGameplay, SpawnManager* kSpawner) {
+    engine::Canvas* kCanvas = engine::Canvas::Create(kEngine, "HazardsCanvas", -10);
+    engine::Transform* tAnticipations = Stretch(kEngine, "Anticipations", kCanvas->GetTransform())->GetTransform();
+    engine::Transform* tFeedback = Stretch(kEngine, "Feedback", kCanvas->GetTransform())->GetTransform();
+
+    // Templates that are copied, never shown themselves.
+    engine::GameObject* oMolds = kEngine.CreateGameObject("HazardMolds");
+    oMolds->SetActive(false);
+    engine::Transform* tMolds = oMolds->GetTransform();
+
+    auto* kWarnings = kEngine.CreateGameObject("SpawnAnticipationManager")->AddComponent<SpawnAnticipationManager>();
+    kWarnings->m_kSpawnManager = kSpawner;
+    kWarnings->m_kGameplayManager = kGameplay;
+    kWarnings->m_kAnticipationParent = tAnticipations;
+    kWarnings->m_kAnticipationMold = Mold<SpawnAnticipation>(kEngine, kAnticipationTemplate, tMolds);
+    kWarnings->m_kAnticipationMisstepMold = Mold<SpawnAnticipation>(kEngine, kAnticipationMisstepTemplate, tMolds);
+
+    // Along the bottom edge, from just off screen on the left to just off it on the right.
+    engine::GameObject* oSE = kEngine.CreateGameObject("SEManager");
+    engine::GameObject* oLeft = kEngine.CreateGameObject("SELeft", oSE->GetTransform());
+    oLeft->GetTransform()->SetPosition({-10.6f, -4.3f, 0});
+    engine::GameObject* oRight = kEngine.CreateGameObject("SERight", oSE->GetTransform());
+    oRight->GetTransform()->SetPosition({10.6f, -4.3f, 0});
+    auto* kSE = oSE->AddComponent<SEManager>();
+    kSE->SetGameplayManager(kGameplay);
+    kSE->m_kSpawnManager = kSpawner;
+    kSE->m_kSEMold = Mold<SpecialElement>(kEngine, kSpecialElementTemplate, tMolds);
+    kSE->m_tLeftPositioner = oLeft->GetTransform();
+    kSE->m_tRightPositioner = oRight->GetTransform();
+    kSE->m_tFeedbackParent = tFeedback;
+    kSE->m_oFeedbackMold = kEngine.Instantiate(kFeedbackCoinsTemplate, tMolds);
+}
+
+}  // namespace
 
 void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     // The controller comes first: the managers read its level when they are created.
@@ -84,6 +144,8 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     kSpawner->m_kEnemyManager = kEnemies;
     kSpawner->m_kMatchStoreManager = kStore;
     kGameplay->SetSpawnManager(kSpawner);
+
+    BuildHazards(kEngine, kGameplay, kSpawner);
 
     auto* kTowers = kEngine.CreateGameObject("TowerManager")->AddComponent<TowerManager>();
     kTowers->SetGameplayManager(kGameplay);

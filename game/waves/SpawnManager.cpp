@@ -73,7 +73,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
     for (int w = 0;; ++w) {
         if (w >= iWaves) {
             const IGameplayManager* gm = GameplayManager();
-            engine::Log::Message("Spawn of level {0} COMPLETED", gm ? gm->Level() : 0);
+            engine::Log::Debug("Spawn of level {0} COMPLETED", gm ? gm->Level() : 0);
             m_bIsSpawning = false;
             co_return;
         }
@@ -83,7 +83,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
         CheckSlotUnlock();
 
         if (kWave.Delay() > 0) {
-            engine::Log::Message("Spawn! Wave {0} anticipation of {1}", w, kWave.Delay());
+            engine::Log::Debug("Spawn! Wave {0} anticipation of {1}", w, kWave.Delay());
             m_fTimeToWait = GameTimer() + kWave.Delay();
             OnWavePreparationStarted.Raise(w);
             while (notDue()) co_await engine::NextFrame();
@@ -91,7 +91,7 @@ engine::Routine SpawnManager::SpawnRoutine() {
             co_await engine::EndOfFrame();
         }
 
-        engine::Log::Message("Spawn! Wave {0} STARTED", w);
+        engine::Log::Debug("Spawn! Wave {0} STARTED", w);
         OnWaveStarted.Raise(w);
         if (w == iWaves - 1) OnFinalWave.Raise();
 
@@ -101,14 +101,14 @@ engine::Routine SpawnManager::SpawnRoutine() {
             while (notDue()) co_await engine::NextFrame();
             SpawnEntry(w, kEntry);
         }
-        engine::Log::Message("Spawn! Wave {0} COMPLETED", w);
+        engine::Log::Debug("Spawn! Wave {0} COMPLETED", w);
         OnWaveFinished.Raise(w);
     }
 }
 
 void SpawnManager::SpawnEntry(int iWave, const LevelSpawnData& kEntry) {
     const eEnemyType eKind = kEntry.Enemy();
-    engine::Log::Message("Spawn! Wave {0} Enemy {1} from {2}", iWave, ToString(eKind), kEntry.Point());
+    engine::Log::Debug("Spawn! Wave {0} Enemy {1} from {2}", iWave, ToString(eKind), kEntry.Point());
     if (!DataManager::HasSeenEnemy(eKind)) {
         DataManager::EnemySeen(eKind);
         OnEnemyUnlock.Raise(eKind);
@@ -149,7 +149,7 @@ void SpawnManager::CheckSlotUnlock() {
     for (std::size_t i = 0; i < akRings.size(); ++i) {
         for (const LevelSlotData& kSlot : akRings[i].Slots()) {
             if (kSlot.Wave() != m_iCurrentWaveID) continue;
-            engine::Log::Message("Slot! Wave {0} slot {1} from circle {2}", kSlot.Wave(), kSlot.SlotID(), i);
+            engine::Log::Debug("Slot! Wave {0} slot {1} from circle {2}", kSlot.Wave(), kSlot.SlotID(), i);
             Circle* kCircle = nullptr;
             if (kCircles && i < kCircles->Circles().size()) kCircle = kCircles->Circles()[i].Get();
             SlotsManager* kSlots = kCircle ? kCircle->SlotsManager() : nullptr;

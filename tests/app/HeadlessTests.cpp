@@ -74,7 +74,7 @@ nlohmann::ordered_json Summary(const Result& r) {
 }
 
 TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
-    Result r = Run("--headless --level 0 --bot idle --seed 7");
+    Result r = Run("--headless --level 0 --bot idle --seed 7 --verbose");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::ordered_json s = Summary(r);
     const std::vector<std::string> keys = {"level",  "result",       "stars",          "lives",
@@ -99,8 +99,30 @@ TEST_F(Headless, IdleBotOnTheFirstLevelLosesOrOutlastsTheWaves) {
     EXPECT_GT(s["enemiesReachedCenter"].get<int>(), 0);
     EXPECT_GT(s["gameTimer"].get<double>(), 0.0);
 
-    // The same seed gives the same line.
-    EXPECT_EQ(Run("--headless --level 0 --bot idle --seed 7").out, r.out);
+    // The same seed gives the same line, and a normal run keeps stderr free of debug lines.
+    Result quiet = Run("--headless --level 0 --bot idle --seed 7");
+    EXPECT_EQ(quiet.out, r.out);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(Headless, DebugLinesShowWithVerboseOrTheEnvironment) {
+    const struct {
+        std::string prefix, args;
+        bool debug;
+    } cases[] = {
+        {"", "", false},
+        {"", "--verbose", true},
+        {"DUSKMERE_LOG=debug ", "", true},
+        {"DUSKMERE_LOG=warning ", "", false},
+    };
+    for (const auto& c : cases) {
+        Result r = testsupport::RunCaptured(c.prefix + DUSKMERE_BINARY + " --data-dir " + (m_dir / "data").string() +
+                                                " --headless --level 0 --max-minutes 0.5 " + c.args,
+                                            m_dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(CountMatches(r.err, "Spawn! Wave 0 STARTED") == 1, c.debug) << c.prefix << c.args << r.err;
+        EXPECT_EQ(r.err.find("[warning]") != std::string::npos, false) << r.err;
+    }
 }
 
 TEST_F(Headless, GreedyBotWinsTheFirstLevelWhereTheIdleBotLosesIt) {

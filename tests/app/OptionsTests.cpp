@@ -111,59 +111,87 @@ TEST(Options, KeepsTheSimulationSettings) {
 TEST(Options, RejectsBadUsageWithAClearMessage) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
-        {{"--data-dir"}, "--data-dir needs a directory"},
-        {{"--data-dir", "--version"}, "--data-dir needs a directory"},
-        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir given twice"},
+        {{"--data-dir"}, "--data-dir: 1 required DIR missing"},
+        {{"--data-dir", "--version"}, "--data-dir needs a directory, not '--version'"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir: At Most 1 required but received 2"},
         {{"profile"}, "'profile' needs one of: show, reset"},
         {{"profile", "delete"}, "unknown profile command 'delete'"},
-        {{"content", "lint"}, "'content' needs: check"},
+        {{"content", "lint"}, "unknown content command 'lint' (check)"},
+        {{"content"}, "'content' needs: check"},
         {{"play"}, "unknown command 'play'"},
         {{"--headless"}, "--headless needs --level N"},
-        {{"--headless", "--level"}, "--level needs a level number"},
-        {{"--headless", "--level", "x"}, "--level needs a level number from 0, not 'x'"},
+        {{"--headless", "--level"}, "--level: 1 required N missing"},
+        {{"--headless", "--level", "x"}, "--level needs a level number from 0 to 999, not 'x'"},
         {{"--headless", "--level", "-1"}, "--level needs a level number"},
         {{"--headless", "--level", "1x"}, "not '1x'"},
-        {{"--headless", "--level", "0", "--seed", "-4"}, "--seed needs a whole number from 0, not '-4'"},
+        {{"--headless", "--level", "1000"}, "not '1000'"},
+        {{"--headless", "--level", "0", "--seed", "-4"}, "--seed needs a whole number from 0"},
         {{"--headless", "--level", "0", "--seed", "99999999999999999999999"}, "--seed needs a whole number"},
         {{"--headless", "--level", "0", "--max-minutes", "0"}, "--max-minutes needs a number of minutes above 0"},
         {{"--headless", "--level", "0", "--max-minutes", "nan"}, "--max-minutes needs"},
-        {{"--headless", "--level", "0", "--bot", "nobody"}, "unknown bot 'nobody' (idle"},
+        {{"--headless", "--level", "0", "--max-minutes", "1e9"}, "at most 1440, not '1e9'"},
+        {{"--headless", "--level", "0", "--max-minutes", "inf"}, "--max-minutes needs"},
+        {{"--headless", "--level", "0", "--bot", "nobody"}, "--bot needs a bot (idle, greedy), not 'nobody'"},
         {{"--headless", "--level", "0", "--replay", "a", "--record", "a"}, "--replay and --record name the same file"},
+        {{"--headless", "--level", "0", "--bot", "greedy", "--record", "a"}, "the recording would hold nothing; use --bot idle"},
+        {{"--headless", "--level", "0", "--bot", "greedy", "--replay", "a"}, "--replay plays the recorded input: it takes no --bot"},
         {{"--headless", "--level", "0", "profile", "show"}, "--headless takes no command ('profile')"},
-        {{"--level", "0", "--max-minutes", "3"}, "need --headless"},
-        {{"--level", "0", "--record", "a.rec"}, "need --headless"},
-        {{"--screenshot", "a.png", "--frames", "3"}, "need --level N"},
+        {{"--level", "0", "--max-minutes", "3"}, "--max-minutes needs --headless or 'simulate'"},
+        {{"--level", "0", "--record", "a.rec"}, "--record needs --headless"},
+        {{"--screenshot", "a.png", "--frames", "3"}, "--screenshot needs --level N"},
         {{"--level", "0", "--screenshot", "a.png"}, "--screenshot needs --frames F"},
         {{"--level", "0", "--screenshot", "a.png", "--frames", "0"}, "--frames needs a number of frames from 1"},
         {{"--level", "0", "--frames", "-2"}, "--frames needs a number"},
+        {{"--level", "0", "--frames", "2147483648"}, "to 1000000, not '2147483648'"},
         {{"--level", "0", "--size", "1280"}, "--size needs WxH"},
         {{"--level", "0", "--size", "8x8"}, "--size needs WxH"},
+        {{"--level", "0", "--size", "1280x16384"}, "--size needs WxH between 16x16 and 8192x8192"},
         {{"--level", "0", "--size", "1280x720x3"}, "--size needs WxH"},
-        {{"--headless", "--level", "0", "--screenshot", "a.png", "--frames", "9"}, "need a window, not --headless"},
+        {{"--headless", "--level", "0", "--screenshot", "a.png", "--frames", "9"}, "--screenshot needs --level N without --headless"},
         {{"--level", "0", "content", "check"}, "--level takes no command ('content')"},
-        {{"--headless", "--level", "0", "--level", "1"}, "--level given twice"},
+        {{"--headless", "--level", "0", "--level", "1"}, "--level: At Most 1"},
         {{"simulate"}, "'simulate' needs --levels A-B"},
-        {{"simulate", "--levels"}, "--levels needs a range of levels A-B"},
-        {{"simulate", "--levels", "3-1"}, "--levels needs a range A-B of levels from 0 with A <= B, not '3-1'"},
+        {{"simulate", "--levels"}, "--levels: 1 required A-B missing"},
+        {{"simulate", "--levels", "3-1"}, "--levels needs a range A-B of levels from 0 to 999 with A <= B, not '3-1'"},
         {{"simulate", "--levels", "-1-2"}, "not '-1-2'"},
         {{"simulate", "--levels", "a-b"}, "not 'a-b'"},
         {{"simulate", "--levels", "0-1-2"}, "not '0-1-2'"},
-        {{"simulate", "--levels", "0-1", "--seeds", "0"}, "--seeds needs a whole number from 1, not '0'"},
+        {{"simulate", "--levels", "0-1000"}, "not '0-1000'"},
+        {{"simulate", "--levels", "0-1", "--seeds", "0"}, "--seeds needs a whole number from 1 to 1000, not '0'"},
+        {{"simulate", "--levels", "0-1", "--seeds", "1001"}, "not '1001'"},
         {{"simulate", "--levels", "0-1", "--seeds", "x"}, "--seeds needs a whole number from 1"},
-        {{"simulate", "--levels", "0-1", "--bot", "clever"}, "unknown bot 'clever' (idle, greedy)"},
+        {{"simulate", "--levels", "0-1", "--bot", "clever"}, "--bot needs a bot (idle, greedy), not 'clever'"},
         {{"simulate", "--levels", "0-1", "--level", "0"}, "use --levels and --seeds"},
-        {{"simulate", "--levels", "0-1", "--frames", "3"}, "need a window, not 'simulate'"},
-        {{"simulate", "--levels", "0-1", "--data-dir", "d"}, "--data-dir is not used"},
+        {{"simulate", "--levels", "0-1", "--frames", "3"}, "'simulate' does not take --frames"},
+        {{"simulate", "--levels", "0-1", "--data-dir", "d"}, "'simulate' does not take --data-dir"},
         {{"simulate", "now", "--levels", "0-1"}, "'simulate' takes no command ('now')"},
         {{"simulate", "--levels", "0-1", "--headless"}, "--headless takes no command ('simulate')"},
-        {{"--levels", "0-1"}, "--levels, --seeds and --json need 'simulate'"},
-        {{"--headless", "--level", "0", "--json"}, "need 'simulate'"},
+        {{"--levels", "0-1"}, "--levels needs 'simulate'"},
+        {{"--headless", "--level", "0", "--json"}, "--json needs 'simulate'"},
     };
     for (const auto& [args, message] : cases) {
         auto r = ParseArguments(args);
-        EXPECT_FALSE(r.options);
+        EXPECT_FALSE(r.options) << message;
         EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
     }
+}
+
+// The largest values each bound lets through still parse.
+TEST(Options, AcceptsTheLargestBoundedValues) {
+    auto headless = ParseArguments({"--headless", "--level", "999", "--max-minutes", "1440"});
+    ASSERT_TRUE(headless.options) << headless.error;
+    EXPECT_EQ(headless.options->maxMinutes, 1440.0);
+    auto window = ParseArguments({"--level", "0", "--frames", "1000000", "--size", "8192x8192"});
+    ASSERT_TRUE(window.options) << window.error;
+    EXPECT_EQ(window.options->frames, 1000000);
+    EXPECT_EQ(window.options->width, 8192);
+    auto simulate = ParseArguments({"simulate", "--levels", "0-999", "--seeds", "1000"});
+    ASSERT_TRUE(simulate.options) << simulate.error;
+    EXPECT_EQ(simulate.options->lastLevel, 999);
+    EXPECT_EQ(simulate.options->seeds, 1000);
+    auto verbose = ParseArguments({"profile", "show", "--verbose"});
+    ASSERT_TRUE(verbose.options) << verbose.error;
+    EXPECT_TRUE(verbose.options->verbose);
 }
 
 }  // namespace

@@ -665,6 +665,17 @@ def ui():
         doc.add(poly([(-24, -22), (0, 4), (24, -22), (24, -4), (0, 22), (-24, -4)], fill=P.AMBER, stroke=P.INK, sw=3, opacity=a + 0.2))
         names.append(save("ui/warning_%d" % k, doc))
     sequence("ui/warning", names + names[-2:0:-1], 8, True)
+    # the friendly creature's warning: the same arrow in mint over a small heart, so it reads
+    # "do not shoot what comes here"
+    names = []
+    for k in range(3):
+        doc = Doc(96, 96)
+        a = 0.5 + 0.25 * k
+        doc.add(circle(0, 0, 40, fill=P.TEAL, opacity=0.25 * a))
+        doc.add(poly([(-24, -26), (0, 0), (24, -26), (24, -8), (0, 18), (-24, -8)], fill=P.MINT, stroke=P.INK, sw=3, opacity=a + 0.2))
+        doc.add(g(C.heart_shape(P.ROSE), sx=11, ty=30, opacity=a + 0.2))
+        names.append(save("ui/warning_friend_%d" % k, doc))
+    sequence("ui/warning_friend", names + names[-2:0:-1], 8, True)
 
 
 # ---------------------------------------------------------------------------------------------

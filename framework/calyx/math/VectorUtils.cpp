@@ -1,5 +1,9 @@
 #include "framework/calyx/math/VectorUtils.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +67,33 @@ Vector3 VectorUtils::RotatePointAroundPivot(Vector3 vPoint, Vector3 vPivot, Vect
 
 Vector3 VectorUtils::RotatePointAroundPivot(Vector3 vPoint, Vector3 vPivot, Quaternion qRotation) {
     return qRotation * (vPoint - vPivot) + vPivot;
+}
+
+Vector3 VectorUtils::WorldToAnchoredPos(const engine::RectTransform& kCanvasRect, Vector3 vWorld,
+                                        const engine::Camera* kCamera) {
+    const engine::Camera* cam = kCamera ? kCamera : engine::Camera::Main(kCanvasRect.GetEngine());
+    if (!cam) return {};
+    const Vector3 v = cam->WorldToViewportPoint(vWorld);
+    const engine::Vector2 size = kCanvasRect.Size();
+    return {v.x * size.x - size.x / 2, v.y * size.y - size.y / 2, 0};
+}
+
+bool VectorUtils::IsInCameraViewport(Vector3 vWorld, const engine::Camera& kCamera) {
+    const Vector3 v = kCamera.WorldToViewportPoint(vWorld);
+    return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0;
+}
+
+bool VectorUtils::IsInCameraViewport(engine::Engine& kEngine, Vector3 vWorld) {
+    const engine::Camera* cam = engine::Camera::Main(kEngine);
+    return cam && IsInCameraViewport(vWorld, *cam);
+}
+
+Vector3 VectorUtils::TrasformPointFromCameraToCamera(const engine::Camera& kCameraA, const engine::Camera& kCameraB,
+                                                     const Plane& kPlane, Vector3 vPoint) {
+    const Vector3 screen = kCameraA.WorldToScreenPoint(vPoint);
+    Vector3 w = kCameraB.ScreenToWorldPoint(screen);
+    const Vector3 dir = (w - kCameraB.GetTransform()->Position()).Normalized();
+    return w - dir * kPlane.GetDistanceToPoint(w);
 }
 
 }  // namespace calyx

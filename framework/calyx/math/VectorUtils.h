@@ -3,7 +3,20 @@
 
 #include "engine/math/Math.h"
 
+namespace engine {
+class Camera;
+class Engine;
+class RectTransform;
+}  // namespace engine
+
 namespace calyx {
+
+// A plane through the points p with Dot(normal, p) + distance = 0.
+struct Plane {
+    engine::Vector3 normal{0, 0, -1};
+    float distance = 0;
+    float GetDistanceToPoint(engine::Vector3 p) const { return engine::Vector3::Dot(normal, p) + distance; }
+};
 
 class VectorUtils {
 public:
@@ -27,6 +40,18 @@ public:
                                                   engine::Vector3 vEulerAngles);
     static engine::Vector3 RotatePointAroundPivot(engine::Vector3 vPoint, engine::Vector3 vPivot,
                                                   engine::Quaternion qRotation);
+
+    // Where a world point shows on a canvas anchored at its centre, in anchored units.
+    // Without a camera the engine's main camera is used (none: the canvas centre).
+    static engine::Vector3 WorldToAnchoredPos(const engine::RectTransform& kCanvasRect, engine::Vector3 vWorld,
+                                              const engine::Camera* kCamera = nullptr);
+    // Strictly inside the camera's view and in front of it.
+    static bool IsInCameraViewport(engine::Vector3 vWorld, const engine::Camera& kCamera);
+    static bool IsInCameraViewport(engine::Engine& kEngine, engine::Vector3 vWorld);
+    // The point seen at the same screen position through camera B, slid along B's line of
+    // sight onto the plane.
+    static engine::Vector3 TrasformPointFromCameraToCamera(const engine::Camera& kCameraA, const engine::Camera& kCameraB,
+                                                           const Plane& kPlane, engine::Vector3 vPoint);
 };
 
 }  // namespace calyx

@@ -64,11 +64,14 @@ void ButtonEffects::Feedback() {
 
 void ButtonEffects::OnSelect(engine::BaseEventData&) {
     if (!ControllerManager::HasController()) return;
+    // Controller focus grows the button as hovering does, so it reads at a distance.
+    if (Live()) Scaled()->SetLocalScale(m_vOverScale);
     if (engine::Image* img = m_imgTextureTarget.Get(); img && m_tNormal && m_tSelected) img->SetSprite(m_tSelected);
     if (engine::Graphic* g = m_gColorTarget.Get()) g->CrossFadeColor(m_cSelected, m_fColorCrossFadeDuration, false, true);
 }
 
 void ButtonEffects::OnDeselect(engine::BaseEventData&) {
+    Scaled()->SetLocalScale(m_vOriginal);
     if (engine::Image* img = m_imgTextureTarget.Get(); img && m_tNormal) img->SetSprite(m_tNormal);
     if (engine::Graphic* g = m_gColorTarget.Get()) g->CrossFadeColor(m_cNormal, m_fColorCrossFadeDuration, false, true);
 }

@@ -94,7 +94,7 @@ TEST_F(Spawner, WavesFollowTheMatchClock) {
     for (const char* s : {"Spawn! Wave 0 anticipation of 3", "Spawn! Wave 0 STARTED",
                           "Spawn! Wave 0 Enemy HalfStep from 0", "Spawn! Wave 0 Enemy ShortStep from 0",
                           "Spawn! Wave 0 COMPLETED", "Spawn! Wave 2 STARTED", "Spawn of level 0 COMPLETED"})
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Log, s)) << s;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, s)) << s;
     EXPECT_EQ(m_kSpawner->CurrentWaveID(), 2);
     EXPECT_EQ(m_kSpawner->TotalWaves(), 3);
 }

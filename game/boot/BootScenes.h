@@ -1,0 +1,20 @@
+#pragma once
+// The scenes around the match: "Boot" (splash, start-up checks, the persistent loader with
+// the loading screen), the intermediate "Loading" and the one-time "OneTimeLoading".
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace duskmere {
+
+struct BootSceneSettings {
+    // Where the remote settings come from; empty: no download at all.
+    std::string sSettingsUrl;
+};
+
+void RegisterBootScenes(engine::Engine& kEngine, BootSceneSettings kSettings);
+
+}  // namespace duskmere
