@@ -17,9 +17,9 @@ namespace duskmere {
 
 void MatchEffects::OnCreate() {
     BaseGameplayManager::OnCreate();
-    Build(m_akHits, m_iHitPoolSize, looks::Hit(), "VFX Hit");
-    Build(m_akDeaths, m_iDeathPoolSize, looks::Death(), "VFX Death");
-    Build(m_akCoins, m_iDeathPoolSize, looks::Coin(), "VFX Coins");
+    Build(m_akHits, m_iHitPoolSize, ParticleLookOf(GetEngine(), eParticleLook::Hit), "VFX Hit");
+    Build(m_akDeaths, m_iDeathPoolSize, ParticleLookOf(GetEngine(), eParticleLook::Death), "VFX Death");
+    Build(m_akCoins, m_iDeathPoolSize, ParticleLookOf(GetEngine(), eParticleLook::Coin), "VFX Coins");
 }
 
 void MatchEffects::Build(Pool& akPool, int iSize, const ParticleLook& kLook, const char* sName) {
