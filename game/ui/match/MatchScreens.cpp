@@ -60,10 +60,6 @@ void SetShown(const engine::Ref<T>& r, bool bOn) {
     SetShown(static_cast<engine::Component*>(r.Get()), bOn);
 }
 
-void SetInteractable(calyx::UIBaseSelectable* kElement, bool bOn) {
-    if (kElement && kElement->Button()) kElement->Button()->SetInteractable(bOn);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- base and manager
