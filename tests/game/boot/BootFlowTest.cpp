@@ -110,7 +110,8 @@ struct BareBoot {
         object = o;
     }
     void Start() { object->SetActive(true); }
-    calyx::Boot* boot;
+    // The boot hands over by loading the next scene, which destroys it: hold it weakly.
+    engine::Ref<calyx::Boot> boot;
     engine::GameObject* object;
 };
 
@@ -125,7 +126,7 @@ TEST_F(BootFlowTest, WithoutSplashTheBootWaitsOnlyForItsConditions) {
         float doneAt = -1;
         for (int f = 0; f < 600 && doneAt < 0; ++f) {
             e.Step();
-            if (b.boot->IsDone()) doneAt = e.Time().TimeSinceStart();
+            if (!b.boot || b.boot->IsDone()) doneAt = e.Time().TimeSinceStart();
         }
         ASSERT_GE(doneAt, 0);
         EXPECT_GE(doneAt, hold);
