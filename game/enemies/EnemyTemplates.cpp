@@ -16,6 +16,7 @@
 #include "game/core/SortingLayers.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/BossEnemy.h"
+#include "game/enemies/BuffTint.h"
 #include "game/enemies/DestroyerBoss.h"
 #include "game/enemies/Dynamo.h"
 #include "game/enemies/EnemyDataManager.h"
@@ -213,17 +214,31 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     engine::Transform* tRoot = oRoot.GetTransform();
     // Carried by a turning ring, the enemy still stands upright with its bar above its head.
     oRoot.AddComponent<KeepUpright>();
+    // A flyer is drawn above the rings, its shadow on the board where it is.
+    const bool bFlying = IsFlyingKind(eKind);
+    const float fLift = bFlying ? 0.35f : 0.0f;
+    if (bFlying) {
+        engine::GameObject* oShadow = kEngine.CreateGameObject("Shadow", tRoot);
+        oShadow->GetTransform()->SetLocalPosition({0, -0.12f, 0});
+        oShadow->GetTransform()->SetLocalScale({0.7f, 0.7f, 1});
+        auto* kShadow = oShadow->AddComponent<engine::SpriteRenderer>();
+        kShadow->SetSprite(kArt.Sprite("fx/shadow"));
+        kShadow->SetSortingLayer("Enemies", sorting::kEnemies);
+        kShadow->SetSortingOrder(-5);
+    }
     engine::GameObject* oSprite = kEngine.CreateGameObject("Sprite", tRoot);
     oSprite->GetTransform()->SetLocalScale({fScale, fScale, 1});
+    oSprite->GetTransform()->SetLocalPosition({0, fLift, 0});
     auto* kRenderer = oSprite->AddComponent<engine::SpriteRenderer>();
     kRenderer->SetSortingLayer("Enemies", sorting::kEnemies);
+    if (bFlying) kRenderer->SetSortingOrder(3);
 
     engine::GameObject* oHit = kEngine.CreateGameObject("HitTarget", tRoot);
-    oHit->GetTransform()->SetLocalPosition({0, 0.1f * fScale, 0});
+    oHit->GetTransform()->SetLocalPosition({0, 0.1f * fScale + fLift, 0});
 
     // The bar above the head: its back, and the fill stretched from its left edge.
     engine::GameObject* oLifeBar = kEngine.CreateGameObject("LifeBar", tRoot);
-    oLifeBar->GetTransform()->SetLocalPosition({0, 0.42f * fScale, 0});
+    oLifeBar->GetTransform()->SetLocalPosition({0, 0.42f * fScale + fLift, 0});
     oLifeBar->GetTransform()->SetLocalScale({0.7f, 0.7f, 1});
     auto* kBarBack = oLifeBar->AddComponent<engine::SpriteRenderer>();
     kBarBack->SetSprite(kArt.Sprite("ui/lifebar_back"));
@@ -243,6 +258,9 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     kAnimations->SetTarget(kRenderer);
 
     BaseEnemy* kEnemy = AddBehaviour(oRoot, eKind, oHit->GetTransform());
+    auto* kTint = oRoot.AddComponent<BuffTint>();
+    kTint->m_kEnemy = kEnemy;
+    kTint->m_kSprite = kRenderer;
     kEnemy->m_kAnimations = kAnimations;
     kEnemy->m_eEnemyType = eKind;
     kEnemy->m_tHitTarget = oHit->GetTransform();
