@@ -16,6 +16,31 @@ UiLayer::UiLayer(Engine& engine, TextRenderer& text) : m_engine(engine) {
 
 UiLayer::~UiLayer() { TextMeasurement::Of(m_engine).SetMeasurer(nullptr); }
 
+// The part of the rectangle the placed texture covers, with its texture coordinates.
+static void DrawPlaced(const UIDrawItem& item, SDL_Color col, float h, GeometryBatch& batch) {
+    const Vector2 o = item.image->TextureOffset(), k = item.image->TextureScale();
+    if (k.x == 0 || k.y == 0) return;
+    auto range = [](float offset, float scale, float& lo, float& hi) {
+        float a = (0 - offset) / scale, b = (1 - offset) / scale;
+        if (a > b) std::swap(a, b);
+        lo = std::max(0.0f, a);
+        hi = std::min(1.0f, b);
+        return lo < hi;
+    };
+    float u0, u1, v0, v1;
+    if (!range(o.x, k.x, u0, u1) || !range(o.y, k.y, v0, v1)) return;
+    const Vector2 corners[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    int idx[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 uv = corners[i];
+        const Vector2 s = item.ToScreen(item.localRect.PointAt(uv));
+        const Vector2 t{uv.x * k.x + o.x, uv.y * k.y + o.y};
+        idx[i] = batch.Add({{s.x, h - s.y}, col, {t.x, 1.0f - t.y}});
+    }
+    batch.Triangle(idx[0], idx[1], idx[2]);
+    batch.Triangle(idx[0], idx[2], idx[3]);
+}
+
 void UiLayer::Render(Engine& engine, RenderContext& c) {
     UIDrawList::Build(engine, m_items);
     m_drawn = 0;
@@ -45,6 +70,11 @@ void UiLayer::Render(Engine& engine, RenderContext& c) {
             ImageFill::Triangles(item.image->Fill(), m_triangles);
             SDL_Color col = ToSdlColor(item.color);
             batch.Use(texture);
+            if (item.image->HasTexturePlacement() && item.image->GetFillMethod() == FillMethod::None) {
+                DrawPlaced(item, col, h, batch);
+                ++m_drawn;
+                continue;
+            }
             for (std::size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
                 int idx[3];
                 for (int k = 0; k < 3; ++k) {

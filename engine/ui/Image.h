@@ -35,10 +35,20 @@ public:
     // Size delta set to the sprite's pixel size.
     void SetNativeSize();
 
+    // Texture placement: a local point at u (0..1) shows the texture at u * scale + offset;
+    // what falls outside the texture is not drawn (a flare slides in and out this way).
+    Vector2 TextureOffset() const { return m_textureOffset; }
+    void SetTextureOffset(Vector2 offset) { m_textureOffset = offset; }
+    Vector2 TextureScale() const { return m_textureScale; }
+    void SetTextureScale(Vector2 scale) { m_textureScale = scale; }
+    bool HasTexturePlacement() const { return m_textureOffset != Vector2{0, 0} || m_textureScale != Vector2{1, 1}; }
+
 private:
     SpritePtr m_sprite;
     FillSettings m_fill;
     bool m_preserveAspect = false;
+    Vector2 m_textureOffset{0, 0};
+    Vector2 m_textureScale{1, 1};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/ui/UiKit.h"
 
+#include "framework/calyx/animation/SpriteUVAnimation.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
 
@@ -94,6 +95,24 @@ ButtonParts TextButton(engine::Engine& e, engine::Component* kParent, const std:
         parts.kCaption = LocalizedLabel(e, parts.kImage, sName + "Caption", sKey, eSheet, vSize.y * 0.42f,
                                         {vSize.x - 24, vSize.y - 8});
     return parts;
+}
+
+void AddFlare(engine::Engine& e, ButtonParts& kParts) {
+    if (!kParts.kImage || !kParts.kEffects) return;
+    engine::RectTransform* rt = Stretch(e, kParts.kImage, "Flare", 14);
+    engine::GameObject* go = rt->GetGameObject();
+    go->SetActive(false);
+    auto* img = go->AddComponent<engine::Image>();
+    img->SetSprite(ArtManifest::Of(e).Sprite("ui/flare"));
+    img->SetRaycastTarget(false);
+    auto* sweep = go->AddComponent<calyx::SpriteUVAnimation>();
+    sweep->m_kTarget = img;
+    sweep->m_vSpeed = {-2.5f, 0};
+    sweep->m_vDelayBoundaries = {3, 6};
+    kParts.kEffects->m_kFlare = sweep;
+    go->SetActive(true);
+    // The caption stays above the light.
+    if (kParts.kCaption) kParts.kCaption->GetTransform()->SetAsLastSibling();
 }
 
 void LinkRow(const std::vector<engine::Button*>& akButtons) {

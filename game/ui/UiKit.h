@@ -57,6 +57,9 @@ ButtonParts TextButton(engine::Engine& e, engine::Component* kParent, const std:
 // and the click sound.
 void StyleButton(engine::Engine& e, engine::Button* kButton, engine::Graphic* kTarget, calyx::ButtonEffects* kEffects);
 
+// A light sweeping across the button every few seconds while it is live (the main choice).
+void AddFlare(engine::Engine& e, ButtonParts& kParts);
+
 // Links the buttons left to right (and back) for the controller.
 void LinkRow(const std::vector<engine::Button*>& akButtons);
 

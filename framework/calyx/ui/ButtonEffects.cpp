@@ -21,7 +21,12 @@ void ButtonEffects::OnCreate() {
     m_vOriginal = Scaled()->LocalScale();
 }
 
+void ButtonEffects::OnDisable() {
+    if (SpriteUVAnimation* f = m_kFlare.Get()) f->Stop();
+}
+
 void ButtonEffects::OnEnable() {
+    if (SpriteUVAnimation* f = m_kFlare.Get(); f && Live()) f->Play();
     if (engine::Image* img = m_imgTextureTarget.Get(); img && m_tNormal) img->SetSprite(m_tNormal);
     if (engine::Graphic* g = m_gColorTarget.Get()) g->SetRendererColor(m_cNormal);
 }
@@ -31,6 +36,10 @@ void ButtonEffects::SetInteractability(bool bOn) {
     if (!b || b->Interactable() == bOn) return;
     b->SetInteractable(bOn);
     if (!bOn) Scaled()->SetLocalScale(m_vOriginal);
+    if (SpriteUVAnimation* f = m_kFlare.Get()) {
+        if (bOn) f->Play();
+        else f->Stop();
+    }
 }
 
 void ButtonEffects::OnPointerEnter(engine::PointerEventData&) {

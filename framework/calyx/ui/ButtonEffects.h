@@ -11,6 +11,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "framework/calyx/animation/SpriteUVAnimation.h"
 #include "framework/calyx/audio/AudioClipVariants.h"
 #include "framework/calyx/fx/Haptic.h"
 
@@ -49,10 +50,13 @@ public:
     bool m_bHasHaptic = true;
     eHaptic m_eHapticFeedback = eHaptic::Selection;
     AudioClipVariants m_kSFXInteraction;
+    // A texture sweep played while the button is interactable.
+    engine::Ref<SpriteUVAnimation> m_kFlare;
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool Live() const;

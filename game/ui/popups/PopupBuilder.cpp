@@ -62,11 +62,13 @@ void AnswerButtons(engine::Engine& e, PopupBase* kPopup, float fY, Answers answe
         kPopup->AddSelectableElement(no.kElement);
         uikit::LinkRow({yes.kButton, no.kButton});
         kPopup->m_kInitialSelection = yes.kElement;
+        uikit::AddFlare(e, yes);
     } else if (answers.bOk) {
         uikit::ButtonParts ok = uikit::TextButton(e, kPopup, "Ok", "UI_OK", SheetType::UI, kAnswerSize, {0, fY});
         ok.kButton->OnClick.Subscribe([kPopup] { kPopup->OnOkYesConfirm_Clicked(); });
         kPopup->AddSelectableElement(ok.kElement);
         kPopup->m_kInitialSelection = ok.kElement;
+        uikit::AddFlare(e, ok);
     }
 }
 
