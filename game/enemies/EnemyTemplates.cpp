@@ -125,6 +125,11 @@ BaseEnemy* AddBehaviour(engine::GameObject& oRoot, eEnemyType eKind, engine::Tra
         case eEnemyType::Misstep: {
             auto* k = oRoot.AddComponent<MissStepEnemy>();
             k->m_kSFXLifeUp = GameContent::Sounds(kEngine, "Match/LifeUp");
+            ParticleLook l = Stream("fx/glow_dot", Leaf, Mint, 5, 0.25f, 0.9f, 0.16f);
+            l.bAdditive = true;
+            l.fBox = 0.3f;
+            k->m_kVFXFriend = fx(tHit, "VFX_Friend", l);
+            k->m_kVFXFriend->GetTransform()->SetLocalPosition({0, 0.35f, 0});
             return k;
         }
         case eEnemyType::HeavyFootBoss: return oRoot.AddComponent<HeavyFootBoss>();
