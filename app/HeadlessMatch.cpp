@@ -13,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
+#include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/SaveLoad.h"
+#include "game/profile/DataManager.h"
 #include "game/bots/IBot.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/match/GameplayManager.h"
@@ -36,16 +39,17 @@ struct Counters {
     int coinsSpent = 0;
 };
 
+// No real recording comes near this; a bigger file is refused before it is read.
+constexpr std::size_t kMaxReplayBytes = 64u << 20;
+
 std::optional<engine::InputRecording> ReadReplay(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "duskmere: can't read the replay file " << path << '\n';
+    engine::FileRead file = engine::FileSystem::ReadRegularFile(path, kMaxReplayBytes);
+    if (!file.Ok()) {
+        err << "duskmere: can't read the replay file " << path << ": it " << file.why << '\n';
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto recording = engine::InputRecording::FromText(text.str(), error);
+    auto recording = engine::InputRecording::FromText(file.text, error);
     if (!recording) err << "duskmere: the replay file " << path << " is not an input recording (" << error << ")\n";
     return recording;
 }
@@ -152,13 +156,16 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     engine.SetInputSource(nullptr);
 
     int exitCode = 0;
-    if (recorder) {
-        std::ofstream file(*o.record, std::ios::binary | std::ios::trunc);
-        file << recorder->Recording().ToText();
-        if (!file) {
-            err << "duskmere: can't write the recording " << *o.record << '\n';
-            exitCode = 1;
-        }
+    std::string why;
+    if (recorder && !engine::FileSystem::WriteFileChecked(*o.record, recorder->Recording().ToText(), &why)) {
+        err << "duskmere: can't write the recording " << *o.record << ": " << why << '\n';
+        exitCode = 1;
+    }
+    // A win the profile does not keep is a failed run.
+    if (success && *success && !DataManager::Save()) {
+        err << "duskmere: the win could not be written to the profile " << calyx::SaveLoad::FilePath()
+            << " (see the error above)\n";
+        exitCode = 1;
     }
 
     MatchStoreManager* store = matchRef ? matchRef->MatchStoreManager() : nullptr;
