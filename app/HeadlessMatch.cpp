@@ -10,6 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
+#include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/SaveLoad.h"
+#include "game/profile/DataManager.h"
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
 
@@ -94,6 +97,12 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
 
     int exitCode = 0;
     if (recorder && !WriteRecordingFile(recorder->Recording(), *o.record, err)) exitCode = 1;
+    // A win the profile does not keep is a failed run.
+    if (summary.Result() && *summary.Result() && !DataManager::Save()) {
+        err << "duskmere: the win could not be written to the profile " << calyx::SaveLoad::FilePath()
+            << " (see the error above)\n";
+        exitCode = 1;
+    }
 
     out << summary.Line() << '\n';
     return exitCode;

@@ -1,12 +1,11 @@
 #include "app/MatchSetup.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <ostream>
 
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/FileSystem.h"
 #include "game/boot/RegisterGame.h"
 #include "game/content/ContentLoader.h"
 #include "game/match/GameLevelScene.h"
@@ -21,26 +20,25 @@
 
 namespace duskmere::app {
 
+// No real recording comes near this; a bigger file is refused before it is read.
+constexpr std::size_t kMaxReplayBytes = 64u << 20;
+
 std::optional<engine::InputRecording> ReadRecordingFile(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "duskmere: can't read the replay file " << path << '\n';
+    engine::FileRead file = engine::FileSystem::ReadRegularFile(path, kMaxReplayBytes);
+    if (!file.Ok()) {
+        err << "duskmere: can't read the replay file " << path << ": it " << file.why << '\n';
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto recording = engine::InputRecording::FromText(text.str(), error);
+    auto recording = engine::InputRecording::FromText(file.text, error);
     if (!recording) err << "duskmere: the replay file " << path << " is not an input recording (" << error << ")\n";
     return recording;
 }
 
 bool WriteRecordingFile(const engine::InputRecording& recording, const std::string& path, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << recording.ToText();
-    file.flush();
-    if (!file) {
-        err << "duskmere: can't write the recording " << path << '\n';
+    std::string why;
+    if (!engine::FileSystem::WriteFileChecked(path, recording.ToText(), &why)) {
+        err << "duskmere: can't write the recording " << path << ": " << why << '\n';
         return false;
     }
     return true;

@@ -11,7 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include <mutex>
+#include <set>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,9 +47,31 @@ std::string FirstLine(const std::string& text) {
     return text.substr(0, end);
 }
 
+// The children running now, so an interrupted run can stop them all.
+struct Children {
+    std::mutex mutex;
+    std::set<pid_t> running;
+    std::atomic<int> stopSignal{0};
+
+    void Add(pid_t pid) {
+        std::lock_guard lock(mutex);
+        running.insert(pid);
+        if (stopSignal) ::kill(pid, SIGTERM);
+    }
+    void Remove(pid_t pid) {
+        std::lock_guard lock(mutex);
+        running.erase(pid);
+    }
+    void StopAll(int signal) {
+        std::lock_guard lock(mutex);
+        stopSignal = signal;
+        for (pid_t pid : running) ::kill(pid, SIGTERM);
+    }
+};
+
 // Runs one child to its end; its output goes to files in its data directory.
 SimulatedMatch RunChild(const std::string& sExecutable, const Options& o, const std::string& sContentDir,
-                        const fs::path& dir, int iLevel, std::uint64_t iSeed) {
+                        const fs::path& dir, int iLevel, std::uint64_t iSeed, Children& children) {
     SimulatedMatch m;
     m.level = iLevel;
     m.seed = iSeed;
@@ -72,9 +99,22 @@ SimulatedMatch RunChild(const std::string& sExecutable, const Options& o, const 
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The parent blocks SIGINT and SIGTERM for its watcher thread; a child starts with neither.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, stops;
+    sigemptyset(&none);
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, sExecutable.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, sExecutable.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc == 0) children.Add(pid);
     if (rc != 0) {
         m.error = fmt::format("could not start {}: {}", sExecutable, std::strerror(rc));
         return m;
@@ -82,6 +122,7 @@ SimulatedMatch RunChild(const std::string& sExecutable, const Options& o, const 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    children.Remove(pid);
     if (WIFSIGNALED(status)) {
         m.error = fmt::format("killed by signal {}", WTERMSIG(status));
         return m;
@@ -245,31 +286,54 @@ int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const st
     };
     std::vector<Job> jobs;
     std::vector<SimulatedMatch> results;
-    for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
-        for (int s = 0; s < o.seeds; ++s) {
-            Job j{level, static_cast<std::uint64_t>(s), root / fmt::format("level{}-seed{}", level, s)};
-            fs::create_directories(j.dir / "data", ec);
-            jobs.push_back(j);
-        }
-    }
+    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+        for (int s = 0; s < o.seeds; ++s)
+            jobs.push_back({level, static_cast<std::uint64_t>(s), root / fmt::format("level{}-seed{}", level, s)});
     results.resize(jobs.size());
 
-    // The profiles are written here, one after another, before any child runs: the profile
-    // statics of this process are the only thing the children's preparation shares.
-    std::vector<bool> prepared(jobs.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-        prepared[i] = WriteArrivalProfile(jobs[i].dir / "data", jobs[i].level, *content.Library());
+    // SIGINT and SIGTERM go to a watcher thread that stops the children, so the folders are
+    // removed however the run ends.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    Children children;
+    std::atomic<bool> finished{false};
+    std::thread watcher([&] {
+        const timespec tick{0, 50'000'000};
+        while (!finished) {
+            const int signal = sigtimedwait(&stops, nullptr, &tick);
+            if (signal > 0) children.StopAll(signal);
+        }
+    });
 
+    // A child's folder and profile are made as it starts; the profile statics of this
+    // process are what the preparations share, so one at a time.
+    std::mutex preparing;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            if (!prepared[i]) {
-                results[i].level = jobs[i].level;
-                results[i].seed = jobs[i].seed;
+            results[i].level = jobs[i].level;
+            results[i].seed = jobs[i].seed;
+            if (children.stopSignal) {
+                results[i].error = "interrupted";
+                continue;
+            }
+            bool prepared = false;
+            {
+                std::lock_guard lock(preparing);
+                std::error_code made;
+                prepared = fs::create_directories(jobs[i].dir / "data", made) &&
+                           WriteArrivalProfile(jobs[i].dir / "data", jobs[i].level, *content.Library());
+            }
+            if (!prepared) {
                 results[i].error = "could not write its profile";
                 continue;
             }
-            results[i] = RunChild(sExecutable, o, absContent, jobs[i].dir, jobs[i].level, jobs[i].seed);
+            results[i] = RunChild(sExecutable, o, absContent, jobs[i].dir, jobs[i].level, jobs[i].seed, children);
+            std::error_code removed;
+            fs::remove_all(jobs[i].dir, removed);
         }
     };
     const std::size_t threads =
@@ -277,7 +341,15 @@ int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const st
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
+    finished = true;
+    watcher.join();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     fs::remove_all(root, ec);
+    if (const int signal = children.stopSignal) {
+        err << "duskmere: simulate stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM")
+            << "; its temporary folders are removed\n";
+        return 1;
+    }
 
     if (o.json) PrintJson(out, o, results);
     else PrintTable(out, o, results);

@@ -9,11 +9,42 @@
 namespace engine::sdl {
 namespace {
 
+// An SDL stream that appends to a string: the PNG is encoded in memory, then written with
+// every error checked (SDL's file stream does not report a failed close).
+SDL_RWops* StringStream(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+        // Only "where am I" is asked of a stream written straight through.
+        if (whence != RW_SEEK_CUR) return -1;
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
 bool SaveSurface(SDL_Surface* s, const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) FileSystem::CreateDirectories(path.substr(0, slash));
-    if (IMG_SavePNG(s, path.c_str()) == 0) return true;
-    Log::Warning("OffscreenTarget - SavePng(). Can't write {}: {}", path, SdlError());
+    std::string png;
+    SDL_RWops* stream = StringStream(png);
+    if (!stream || IMG_SavePNG_RW(s, stream, 1) != 0 || png.empty()) {
+        Log::Warning("OffscreenTarget - SavePng(). Can't encode {}: {}", path, SdlError());
+        return false;
+    }
+    std::string why;
+    if (FileSystem::WriteFileChecked(path, png, &why)) return true;
+    Log::Warning("OffscreenTarget - SavePng(). Can't write {}: {}", path, why);
     return false;
 }
 

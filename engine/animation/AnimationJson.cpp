@@ -233,7 +233,7 @@ std::shared_ptr<AnimationClip> Clip(const json& j, const std::string& src) {
 }
 
 // The parser's own words without its exception prefix ("[json.exception...] ").
-std::string JsonProblem(const json::parse_error& e) {
+std::string JsonProblem(const json::exception& e) {
     std::string_view what = e.what();
     if (auto close = what.find("] "); close != std::string_view::npos) what.remove_prefix(close + 2);
     return std::string(what);
@@ -251,7 +251,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::st
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         return Report(fmt::format("{}: not valid JSON ({})", source, JsonProblem(e)), error);
     }
     try {

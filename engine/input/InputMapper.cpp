@@ -373,6 +373,14 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
             b.buttonThreshold = t.get<float>();
     }
 
+    // A text member with a fallback when absent; anything but a text is reported.
+    auto textOf = [&](const json& o, const char* key, std::string fallback, const std::string& path) {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (it->is_string()) return it->get<std::string>();
+        err(path + "." + key, "expected a string, got " + JsonType(*it));
+        return std::string();
+    };
     auto readList = [&](const char* key) -> const json* {
         if (!root.contains(key)) {
             err(key, "missing");
@@ -412,7 +420,7 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
             InputActionDef def;
             if (!readIdName(a, path, def.id, def.name)) continue;
             checkKeys(a, path, {"id", "name", "type"});
-            std::string type = a.value("type", std::string("button"));
+            std::string type = textOf(a, "type", "button", path);
             if (type == "axis") def.type = InputActionType::Axis;
             else if (type != "button") err(path + ".type", fmt::format("must be \"button\" or \"axis\", got \"{}\"", type));
             if (!ids.insert(def.id).second) err(path + ".id", fmt::format("action id {} used twice", def.id));
@@ -454,7 +462,7 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
                 else category = it->id;
             }
             ControllerType controller = ControllerType::Keyboard;
-            std::string cs = o.value("controller", std::string());
+            std::string cs = textOf(o, "controller", "", path);
             if (cs == "joystick") controller = ControllerType::Joystick;
             else if (cs != "keyboard") err(path + ".controller", fmt::format("must be \"keyboard\" or \"joystick\", got \"{}\"", cs));
             int player = kPlayer0;
@@ -463,7 +471,7 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
                 if (ps == "System") player = kSystemPlayer;
                 else if (ps != "Player0") err(path + ".player", "must be \"Player0\" or \"System\"");
             }
-            ControllerMap map(category, controller, o.value("category", std::string()) + "/" + cs);
+            ControllerMap map(category, controller, textOf(o, "category", "", path) + "/" + cs);
             if (o.contains("enabled")) {
                 if (!o["enabled"].is_boolean()) err(path + ".enabled", "expected a boolean");
                 else map.SetEnabled(o["enabled"].get<bool>());

@@ -141,6 +141,24 @@ bool FileSystem::IsWritableDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+bool FileSystem::WriteFileChecked(const std::string& path, const std::string& data, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = WriteAll(fd, data);
+    int e = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, e = errno;
+    if (!ok) {
+        if (why) *why = std::strerror(e ? e : EIO);
+        if (regular) ::unlink(path.c_str());
+    }
+    return ok;
+}
+
 bool FileSystem::CreateDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

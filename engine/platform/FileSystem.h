@@ -27,6 +27,10 @@ public:
     // over `path`. Creates missing parent directories.
     static bool WriteFileAtomic(const std::string& path, const std::string& data);
     static bool CreateDirectories(const std::string& path);
+    // Writes `data` to `path` in place (for files the user names, which may be devices or
+    // in folders only they can write). False, with the reason in why, unless every byte was
+    // written and the file closed cleanly; a regular file left incomplete is removed.
+    static bool WriteFileChecked(const std::string& path, const std::string& data, std::string* why = nullptr);
     static bool Exists(const std::string& path);
     // Removes the temporary files WriteFileAtomic leaves beside `path` when the process dies
     // part way through a write. Returns how many it removed.

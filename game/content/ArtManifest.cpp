@@ -13,11 +13,29 @@ namespace {
 
 using json = nlohmann::json;
 
+// Sizes, pivots and scales far beyond any sprite are typing errors.
+constexpr double kMaxMagnitude = 100'000;
+
+bool InRange(const json& j, double lo, double hi) {
+    return j.is_number() && j.get<double>() >= lo && j.get<double>() <= hi;
+}
+
 bool ReadPair(const json& j, const char* sKey, engine::Vector2& v) {
     auto it = j.find(sKey);
     if (it == j.end()) return true;  // optional
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return false;
+    if (!it->is_array() || it->size() != 2 || !InRange((*it)[0], -kMaxMagnitude, kMaxMagnitude) ||
+        !InRange((*it)[1], -kMaxMagnitude, kMaxMagnitude))
+        return false;
     v = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+// An optional positive scale; false when present and not one.
+bool ReadScale(const json& j, const char* sKey, float& out) {
+    auto it = j.find(sKey);
+    if (it == j.end()) return true;
+    if (!InRange(*it, 1e-3, kMaxMagnitude)) return false;
+    out = it->get<float>();
     return true;
 }
 
@@ -56,7 +74,9 @@ std::string ArtManifest::Parse(const std::string& sText, const std::string& sFil
 std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
     json root = json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
-    float fDefaultPPU = root.value("pixelsPerUnit", 100.0f);
+    float fDefaultPPU = 100.0f;
+    if (!ReadScale(root, "pixelsPerUnit", fDefaultPPU))
+        return sFile + ": pixelsPerUnit: must be a number above 0, at most 100000";
     const json* sprites = root.contains("sprites") ? &root["sprites"] : nullptr;
     if (!sprites || !sprites->is_array()) return sFile + ": sprites: must be a list";
     for (std::size_t i = 0; i < sprites->size(); ++i) {
@@ -67,7 +87,9 @@ std::string ArtManifest::ParseInto(const std::string& sText, const std::string& 
         engine::Vector2 size, pivot{0.5f, 0.5f};
         if (!ReadPair(s, "size", size)) return fmt::format("{}: {}.size: must be two numbers", sFile, field);
         if (!ReadPair(s, "pivot", pivot)) return fmt::format("{}: {}.pivot: must be two numbers", sFile, field);
-        float fPPU = s.value("pixelsPerUnit", fDefaultPPU);
+        float fPPU = fDefaultPPU;
+        if (!ReadScale(s, "pixelsPerUnit", fPPU))
+            return fmt::format("{}: {}.pixelsPerUnit: must be a number above 0, at most 100000", sFile, field);
         std::string name = s["name"].get<std::string>();
         m_kSprites[Fold(name)] = engine::MakeSprite(name, pivot, fPPU, size);
     }
@@ -90,10 +112,13 @@ std::string ArtManifest::ParseInto(const std::string& sText, const std::string& 
                                        f.get<std::string>());
                 clip->m_asFrames.push_back(it->second);
             }
-            int fps = q.value("fps", 0);
-            if (fps <= 0 || fps > 120) return fmt::format("{}: {}.fps: must be a whole number from 1 to 120", sFile, field);
-            clip->m_iFPS = static_cast<std::int16_t>(fps);
-            m_kSequences[Fold(q["name"].get<std::string>())] = {clip, q.value("loop", false)};
+            auto fps = q.find("fps");
+            if (fps == q.end() || !fps->is_number_integer() || !InRange(*fps, 1, 120))
+                return fmt::format("{}: {}.fps: must be a whole number from 1 to 120", sFile, field);
+            clip->m_iFPS = static_cast<std::int16_t>(fps->get<int>());
+            auto loop = q.find("loop");
+            if (loop != q.end() && !loop->is_boolean()) return fmt::format("{}: {}.loop: must be true or false", sFile, field);
+            m_kSequences[Fold(q["name"].get<std::string>())] = {clip, loop != q.end() && loop->get<bool>()};
         }
     }
     return {};

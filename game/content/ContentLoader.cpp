@@ -38,11 +38,12 @@ std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, 
     }
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         // The library's message carries the line and column.
         std::string what = e.what();
         auto at = what.find("parse error");
-        errors.push_back({sFile, "", "invalid JSON: " + (at == std::string::npos ? what : what.substr(at))});
+        if (at == std::string::npos) at = what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2;
+        errors.push_back({sFile, "", "invalid JSON: " + what.substr(at)});
         return std::nullopt;
     }
 }

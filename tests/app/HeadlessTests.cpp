@@ -184,6 +184,30 @@ TEST_F(Headless, TimesOutAfterTheGivenMatchMinutes) {
     EXPECT_EQ(s["stars"], 0);
 }
 
+// Nothing that could not be written is reported as done.
+TEST_F(Headless, FilesThatCantBeWrittenFailTheRun) {
+    Result full = Run("--headless --level 0 --max-minutes 0.2 --record /dev/full");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("can't write the recording /dev/full"), std::string::npos) << full.err;
+
+    std::ofstream(m_dir / "a-file") << "x";
+    const fs::path nowhere = m_dir / "a-file" / "input.rec";
+    Result folder = Run("--headless --level 0 --max-minutes 0.2 --record " + nowhere.string());
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find(nowhere.string()), std::string::npos) << folder.err;
+
+    // A win whose profile can't be saved: "Saves" is a file, so no save can be made.
+    fs::create_directories(m_dir / "full");
+    std::ofstream(m_dir / "full" / "Saves") << "not a folder";
+    Result win = testsupport::RunCaptured(
+        std::string(DUSKMERE_BINARY) + " --data-dir " + (m_dir / "full").string() + " --headless --level 0 --bot greedy",
+        m_dir);
+    ASSERT_NE(win.out.find("\"result\":\"success\""), std::string::npos) << win.out;
+    EXPECT_EQ(win.exitCode, 1);
+    EXPECT_NE(win.err.find("the win could not be written to the profile"), std::string::npos) << win.err;
+    EXPECT_NE(win.err.find("can't be written"), std::string::npos) << win.err;
+}
+
 TEST_F(Headless, BadUsageAndBadFiles) {
     struct Case {
         std::string args;
@@ -191,6 +215,12 @@ TEST_F(Headless, BadUsageAndBadFiles) {
         std::string message;
     };
     std::ofstream(m_dir / "garbage.rec") << "not a recording\n";
+    {
+        std::ofstream huge(m_dir / "huge.rec", std::ios::binary);
+        huge << "duskmere-input 1\n";
+        huge.seekp((64 << 20) + 1);
+        huge << '\n';
+    }
     const Case cases[] = {
         {"--headless --level 4", 2, "--level 4 is not a level of this content (levels 0 to 3)"},
         {"--headless --level 99999999999", 2, "--level needs a level number"},
@@ -198,6 +228,7 @@ TEST_F(Headless, BadUsageAndBadFiles) {
         {"--headless --level 0 --max-minutes -3", 2, "--max-minutes needs"},
         {"--headless --level 0 --replay " + (m_dir / "missing.rec").string(), 2, "can't read the replay file"},
         {"--headless --level 0 --replay " + (m_dir / "garbage.rec").string(), 2, "is not an input recording"},
+        {"--headless --level 0 --replay " + (m_dir / "huge.rec").string(), 2, "is larger than 67108864 bytes"},
         {"--headless --level 0 --content-dir " + (m_dir / "nowhere").string(), 2, "is not a directory"},
     };
     for (const Case& c : cases) {

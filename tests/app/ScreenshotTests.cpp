@@ -65,6 +65,12 @@ TEST_F(Screenshot, FailsCleanlyOnABadLevelOrFile) {
     fs::create_directories(m_dir / "taken.png");
     EXPECT_EQ(Run("--level 0 --frames 1 --screenshot " + (m_dir / "taken.png").string()), 1);
     EXPECT_NE(ReadAll(m_dir / "err").find("can't write the screenshot"), std::string::npos);
+    // A device that takes no byte, and a folder that can't exist: never reported as written.
+    EXPECT_EQ(Run("--level 0 --frames 1 --screenshot /dev/full"), 1);
+    EXPECT_NE(ReadAll(m_dir / "err").find("can't write the screenshot /dev/full"), std::string::npos);
+    std::ofstream(m_dir / "a-file") << "x";
+    EXPECT_EQ(Run("--level 0 --frames 1 --screenshot " + (m_dir / "a-file" / "shot.png").string()), 1);
+    EXPECT_FALSE(fs::exists(m_dir / "a-file" / "shot.png"));
 }
 
 // Level 0 played by the greedy bot, by eye: at frame 600 the dusk sky, ring 1 with its ticks

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,32 @@ protected:
 
     fs::path m_dir;
 };
+
+// Stopped part way, by either signal: the children stop and every folder goes.
+TEST_F(Simulate, AnInterruptedRunRemovesItsFoldersAndFails) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::create_directories(m_dir / "tmp");
+        const std::string err = (m_dir / "stderr").string();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen(err.c_str(), "w", stderr);
+            ::execl(DUSKMERE_BINARY, DUSKMERE_BINARY, "simulate", "--levels", "0-3", "--seeds", "40", nullptr);
+            ::_exit(127);
+        }
+        ::sleep(1);
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string text = testsupport::ReadAll(err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
+        EXPECT_NE(text.find("its temporary folders are removed"), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
+    }
+}
 
 TEST_F(Simulate, PrintsATablePerLevelAndTheSameAsJson) {
     Result table = Run("simulate --levels 0-0 --seeds 2");

@@ -11,7 +11,7 @@ namespace {
 
 LocalizationManager* g_instance = nullptr;
 
-std::string JsonProblem(const nlohmann::json::parse_error& e) {
+std::string JsonProblem(const nlohmann::json::exception& e) {
     std::string_view what = e.what();
     if (auto close = what.find("] "); close != std::string_view::npos) what.remove_prefix(close + 2);
     return std::string(what);
@@ -58,7 +58,7 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         return fail(fmt::format("not valid JSON ({})", JsonProblem(e)));
     }
     if (!root.is_object()) return fail("expected an object with \"sheet\" and \"texts\"");

@@ -1,5 +1,6 @@
 #include "framework/calyx/persistence/SaveTableJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -70,6 +71,27 @@ using ReadJson = nlohmann::json;
 
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxElements = 100'000;  // per list, and keys per object
+
+// How deep the brackets of a JSON text nest, strings skipped; one pass before parsing, so a
+// text nested beyond any save is refused before anything is built from it.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // A record's members in the writer's JSON kind, in one linear pass (the keys come from a
 // map, so they are unique already).
@@ -205,21 +227,11 @@ std::optional<SaveTable> SaveTableJson::Read(std::string_view text) {
         engine::Log::Error("SaveTableJson - Read(). The text is larger than {} bytes", kMaxTextBytes);
         return std::nullopt;
     }
-    // Anything nested deeper than a save ever is gets dropped while parsing, not built.
-    bool tooDeep = false;
-    ReadJson root = ReadJson::parse(
-        text,
-        [&tooDeep](int depth, nlohmann::json::parse_event_t event, ReadJson&) {
-            if (depth > kMaxDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                      event == nlohmann::json::parse_event_t::array_start))
-                tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) {
+    if (NestingDepth(text) > kMaxDepth) {
         engine::Log::Error("SaveTableJson - Read(). The JSON is nested deeper than {}", kMaxDepth);
         return std::nullopt;
     }
+    ReadJson root = ReadJson::parse(text, nullptr, false);
     if (root.is_discarded()) {
         engine::Log::Error("SaveTableJson - Read(). The text is not JSON");
         return std::nullopt;
