@@ -51,6 +51,8 @@ public:
     // Input that drives the game instead of the devices (a bot's queue, a replay); the
     // window still answers its keys and the close button. Null: the devices. Not owned.
     void SetGameInput(IInputSource* input);
+    // Ends Run after the current frame, as the window's close button does.
+    void RequestQuit() { m_quitRequested = true; }
 
 private:
     Engine& m_engine;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<SdlAudioDevice> m_audio;
     IInputSource* m_gameInput = nullptr;
     int m_screenshots = 0;
+    bool m_quitRequested = false;
 };
 
 struct ScreenshotOptions {
