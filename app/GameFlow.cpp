@@ -12,6 +12,7 @@
 #include "backends/sdl/WindowSettings.h"
 #include "duskmere/BuildConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
 #include "framework/calyx/audio/PlayerOptions.h"
@@ -66,7 +67,7 @@ public:
         const int levels = static_cast<int>(m_content->Levels().size());
         engine::Engine* pe = m_engine.get();
         m_engine->Scenes().Register(std::string(calyx::SceneNames::Menu),
-                                    [pe, levels](engine::Scene&) { BuildMenuLevel(*pe, levels); });
+                                    [pe, levels](engine::Scene&) { BuildMenuLevel(*pe, levels, build::kVersion); });
         m_engine->Scenes().Load(std::string(calyx::SceneNames::Boot));
         return 0;
     }
@@ -209,6 +210,8 @@ bool IsIdle(engine::Engine& e) {
     if (loader && loader->AsyncOperation() && !loader->AsyncOperation()->IsDone()) return false;
     MainMenuManager* menu = e.Scenes().FindFirst<MainMenuManager>();
     if (!menu || !menu->CurrentState() || menu->CurrentState()->IsInTransition()) return false;
+    // The intro plays by itself: not idle until it has given way to the home screen.
+    if (menu->CurrentMenuState() == eMainMenuStates::LogoAnimation) return false;
     return true;
 }
 
@@ -245,15 +248,23 @@ int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) 
     }
     SetMenuHost(e, nullptr);
     e.SetInputSource(nullptr);
+    engine::Log::Debug("GameFlow - Headless(). {} frames", frames);
     if (frames >= maxFrames) err << "duskmere: stopped after --max-minutes " << o.maxMinutes << " of game time\n";
     return 0;
 }
 
 int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<engine::InputRecording> replay;
+    if (o.replay) {
+        replay = ReadInputRecording(*o.replay, err);
+        if (!replay) return 2;
+    }
     GameSession session;
     if (int code = session.Prepare(o, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
     engine::QueuedInput none;
-    session.Engine().SetInputSource(&none);
+    std::unique_ptr<engine::ReplayInput> replayInput;
+    if (replay) replayInput = std::make_unique<engine::ReplayInput>(std::move(*replay));
+    session.Engine().SetInputSource(replayInput ? static_cast<engine::IInputSource*>(replayInput.get()) : &none);
     HeadlessHost host;
     SetMenuHost(session.Engine(), &host);
     engine::sdl::ScreenshotOptions s;

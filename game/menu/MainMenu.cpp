@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "duskmere/BuildConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
@@ -37,8 +36,6 @@ namespace {
 struct MenuHostSlot {
     IMenuHost* host = nullptr;
 };
-
-std::string L(std::string_view key) { return calyx::LocalizationManager::Localize(key, "UI"); }
 
 }  // namespace
 

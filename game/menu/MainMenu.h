@@ -183,6 +183,7 @@ private:
 };
 
 // Builds the "MenuLevel" scene.
-void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels);
+// sAppVersion: the application's version, shown on the home screen.
+void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string sAppVersion);
 
 }  // namespace duskmere

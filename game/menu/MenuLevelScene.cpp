@@ -1,7 +1,6 @@
 #include <cmath>
 #include <string>
 
-#include "duskmere/BuildConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -37,7 +36,7 @@ using menu::LinkColumn;
 using menu::LinkRow;
 using menu::OnOff;
 
-void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels) {
+void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string sAppVersion) {
     const ArtManifest& kArt = ArtManifest::Of(kEngine);
     engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
     oCamera->SetTag(engine::Camera::kMainCameraTag);
@@ -102,10 +101,10 @@ void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels) {
         LinkColumn(col);
         s->m_kInitialSelection = col.front();
         auto* version = ui::AddText(ui::Rect(kEngine, s, "Version", {0.93f, 0.04f}, {400, 50}), "", 28, palette::Lilac);
-        s->m_fnRefresh = [version, prev = s->m_fnRefresh] {
+        s->m_fnRefresh = [version, sAppVersion, prev = s->m_fnRefresh] {
             if (prev) prev();
             const calyx::CalyxManager* c = calyx::CalyxManager::Instance();
-            version->SetText("v. " + std::string(build::kVersion) + " / " + (c ? c->Version().m_sVersion : std::string("1.0")));
+            version->SetText("v. " + sAppVersion + " / " + (c ? c->Version().m_sVersion : std::string("1.0")));
         };
         slot(eMainMenuStates::Face, s);
     }
