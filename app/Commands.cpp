@@ -7,6 +7,7 @@
 #include "app/GameFlow.h"
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
+#include "engine/core/Log.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/DataManager.h"
@@ -36,6 +37,22 @@ bool ApplyDataDir(const Options& o, std::ostream& err) {
     return true;
 }
 
+int UseDataDir(const Options& o, std::ostream& err) {
+    if (!ApplyDataDir(o, err)) return 2;
+    std::string why;
+    switch (calyx::SaveLoad::LockDataDirectory(&why)) {
+        case calyx::SaveLoad::LockResult::Held: return 0;
+        case calyx::SaveLoad::LockResult::Busy:
+            err << "duskmere: another Duskmere is using " << calyx::SaveLoad::DataDirectoryPath() << '\n';
+            return 1;
+        case calyx::SaveLoad::LockResult::Failed:
+            // A folder nobody can write can't be shared badly either; the store reports it.
+            engine::Log::Warning("Commands - UseDataDir(). No lock on the data folder: {}", why);
+            return 0;
+    }
+    return 0;
+}
+
 std::optional<std::string> ResolveContentDir(const Options& o, std::ostream& err) {
     std::error_code ec;
     if (o.contentDir) {
@@ -58,19 +75,29 @@ std::optional<std::string> ResolveContentDir(const Options& o, std::ostream& err
 }
 
 int ProfileShow(const Options& o, std::ostream& out, std::ostream& err) {
-    if (!ApplyDataDir(o, err)) return 2;
+    if (int code = UseDataDir(o, err)) return code;
     DataManager::Load();
     out << DataManager::ToJson().dump() << '\n';
     return 0;
 }
 
 int ProfileReset(const Options& o, std::ostream& out, std::ostream& err) {
-    if (!ApplyDataDir(o, err)) return 2;
+    if (int code = UseDataDir(o, err)) return code;
+    // A reset by mistake can be undone: the save from before is copied next to it first.
+    const bool hadSave = fs::exists(fs::symlink_status(calyx::SaveLoad::FilePath())) ||
+                         fs::exists(fs::symlink_status(calyx::SaveLoad::FilePath() + ".bak"));
+    std::optional<std::string> kept = calyx::SaveLoad::KeepCopy("before-reset");
+    if (hadSave && !kept) {
+        err << "duskmere: could not keep a copy of the profile in " << calyx::SaveLoad::FilePath()
+            << "; nothing was reset\n";
+        return 1;
+    }
     if (!DataManager::Reset()) {
         err << "duskmere: could not write " << calyx::SaveLoad::FilePath() << '\n';
         return 1;
     }
     out << "profile reset: " << calyx::SaveLoad::FilePath() << '\n';
+    if (kept) out << "the profile from before the reset is kept in " << *kept << '\n';
     return 0;
 }
 

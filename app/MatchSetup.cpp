@@ -23,7 +23,7 @@ int NextPlayableLevel(const ContentLibrary& content) {
 
 int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& engine, std::ostream& err,
                  PreparedMatch& out) {
-    if (!ApplyDataDir(o, err)) return 2;
+    if (int code = UseDataDir(o, err)) return code;
     auto contentDir = ResolveContentDir(o, err);
     if (!contentDir) return 2;
     out.contentDir = *contentDir;

@@ -4,7 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/Commands.h"
 #include "app/MatchSetup.h"
+#include "backends/sdl/SdlSystem.h"
+#include "framework/calyx/persistence/SaveLoad.h"
 #include "backends/sdl/SdlRunner.h"
 #include "backends/sdl/WindowSettings.h"
 #include "engine/core/Engine.h"
@@ -64,6 +67,12 @@ private:
 };
 
 int RunWindow(const Options& o, std::optional<int> level, std::ostream& err) {
+    if (int code = UseDataDir(o, err)) {
+        if (code == 1)
+            engine::sdl::ShowErrorBox("Duskmere", "Another Duskmere is using " + calyx::SaveLoad::DataDirectoryPath() +
+                                                      ".\nClose it, then start the game again.");
+        return code;
+    }
     MatchSession session;
     if (int code = session.Prepare(o, level, err, nullptr)) return code;
     engine::sdl::WindowRunOptions w;

@@ -58,3 +58,11 @@ SdlSystem::~SdlSystem() {
 }
 
 }  // namespace engine::sdl
+
+namespace engine::sdl {
+
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
+}  // namespace engine::sdl

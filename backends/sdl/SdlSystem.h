@@ -34,4 +34,8 @@ private:
 // SDL's last error as a string (never empty).
 std::string SdlError();
 
+// Tells the player something went wrong before any window is up: a message box where the
+// desktop offers one (waits until it is closed), nothing otherwise. False without a box.
+bool ShowErrorBox(const std::string& title, const std::string& text);
+
 }  // namespace engine::sdl

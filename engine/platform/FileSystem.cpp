@@ -1,10 +1,12 @@
 #include "engine/platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +51,57 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
     return text;
 }
 
+FileRead FileSystem::ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileRead r;
+    auto fail = [&r](FileRead::Status status, std::string why) {
+        r.status = status;
+        r.why = std::move(why);
+        r.text.clear();
+        return r;
+    };
+    // Non-blocking, so a pipe in the file's place can't hang the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        struct stat link {};
+        if (e == ENOENT && ::lstat(path.c_str(), &link) == 0) return fail(FileRead::Status::NotRegular, "is a link to nothing");
+        if (e == ENOENT || e == ENOTDIR) return fail(FileRead::Status::Missing, "does not exist");
+        if (e == ELOOP) return fail(FileRead::Status::NotRegular, "is a loop of links");
+        return fail(FileRead::Status::Unreadable, std::string("can't be opened: ") + std::strerror(e));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(FileRead::Status::NotRegular, S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(FileRead::Status::TooLarge, "is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    r.text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == r.text.size()) {
+            if (r.text.size() > maxBytes) break;
+            r.text.resize(r.text.size() + 4096);  // the file grew while being read
+        }
+        const ssize_t n = ::read(fd, r.text.data() + done, r.text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(FileRead::Status::Unreadable, std::string("can't be read: ") + std::strerror(e));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > maxBytes) return fail(FileRead::Status::TooLarge, "is larger than " + std::to_string(maxBytes) + " bytes");
+    r.text.resize(done);
+    r.status = FileRead::Status::Ok;
+    return r;
+}
+
 bool FileSystem::WriteFileAtomic(const std::string& path, const std::string& data) {
     const fs::path target(path);
     const fs::path dir = target.parent_path();
@@ -66,6 +119,26 @@ bool FileSystem::WriteFileAtomic(const std::string& path, const std::string& dat
     }
     SyncDirectory(dir);
     return true;
+}
+
+int FileSystem::RemoveStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(ec) &&
+            fs::remove(it->path(), ec))
+            ++removed;
+    }
+    return removed;
+}
+
+bool FileSystem::IsWritableDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 bool FileSystem::CreateDirectories(const std::string& path) {

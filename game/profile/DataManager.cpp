@@ -38,13 +38,19 @@ void Raise(std::vector<bool>& flags, E e, std::string_view op) {
 }
 
 // Copies a stored list over `array`, padded with T{} up to `count`; leaves it alone when
-// the store has no list of T under the key.
+// the store has no list of T under the key. More entries than the game has is a damaged
+// save: false.
 template <class T, class A>
-void ReadList(std::string_view key, A& array, std::size_t count) {
+bool ReadList(std::string_view key, A& array, std::size_t count) {
     auto list = SaveLoad::GetList<T>(key);
-    if (!list) return;
+    if (!list) return true;
+    if (list->size() > count) {
+        engine::Log::Error("DataManager - Load(). \"{}\" is not a list of at most {} entries", key, count);
+        return false;
+    }
     array.assign(list->begin(), list->end());
     if (array.size() < count) array.resize(count, T{});
+    return true;
 }
 
 template <class A>
@@ -106,11 +112,12 @@ bool DataManager::ReadFromStore() {
     m_bSound = *sound;
     m_iVolume = *volume;
 
-    ReadList<bool>(ms_sEnemies, m_abEnemies, kEnemyTypeCount);
-    ReadList<bool>(ms_sTowers, m_abTowers, kTowerTypeCount);
-    ReadList<bool>(ms_sPowerUps, m_abPowerUps, kPowerUpTypeCount);
-    ReadList<bool>(ms_sTutorials, m_abTutorials, kTutorialCount);
-    ReadList<std::int16_t>(ms_sStars, m_aiStars, Levels);
+    if (!ReadList<bool>(ms_sEnemies, m_abEnemies, kEnemyTypeCount) ||
+        !ReadList<bool>(ms_sTowers, m_abTowers, kTowerTypeCount) ||
+        !ReadList<bool>(ms_sPowerUps, m_abPowerUps, kPowerUpTypeCount) ||
+        !ReadList<bool>(ms_sTutorials, m_abTutorials, kTutorialCount) ||
+        !ReadList<std::int16_t>(ms_sStars, m_aiStars, Levels))
+        return false;
 
     auto nextLevel = SaveLoad::GetInt(ms_sNextLevel, 0);
     // A file without a language means none was chosen; a first run keeps the fresh English.
@@ -145,10 +152,20 @@ void DataManager::ResetForTests() {
 }
 
 void DataManager::Load() {
-    if (!Instance().ReadFromStore()) {
-        engine::Log::Error("DataManager - Load(). The save holds a value of the wrong kind; starting a fresh profile");
-        ms_kInstance = std::make_unique<DataManager>();
-        Save();
+    // A save whose values the profile can't take counts as unreadable: the store keeps it
+    // aside and tries the backup, so the next save can't overwrite the good backup.
+    bool tried = false;  // a refused file may have left half its values in the instance
+    const bool loaded = SaveLoad::Load([&tried] {
+        if (tried) ms_kInstance = std::make_unique<DataManager>();
+        tried = true;
+        if (Instance().ReadFromStore()) return true;
+        engine::Log::Error("DataManager - Load(). The save holds a value of the wrong kind or out of range");
+        return false;
+    });
+    if (!loaded) {
+        // A first run, or nothing usable (kept aside by the store): the fresh profile.
+        if (tried) ms_kInstance = std::make_unique<DataManager>();
+        Instance().ReadFromStore();
     }
 }
 
@@ -161,7 +178,8 @@ bool DataManager::Save() {
 }
 
 bool DataManager::Reset() {
-    SaveLoad::DeleteSave();
+    // One write, so the progress from before stays as the backup.
+    SaveLoad::Clear();
     ms_kInstance = std::make_unique<DataManager>();
     return Save();
 }

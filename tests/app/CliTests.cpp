@@ -16,6 +16,7 @@
 
 #include "duskmere/BuildConfig.h"
 #include "framework/calyx/persistence/Encrypt.h"
+#include "framework/calyx/persistence/SaveLoad.h"
 #include "tests/support/Hex.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,41 @@ TEST_F(Cli, ContentCheckPassesOnTheShippedContentAndFailsOnBrokenContent) {
     EXPECT_NE(broken.err.find("towers.json"), std::string::npos) << broken.err;
 
     EXPECT_EQ(Run("content check --content-dir " + (m_dir / "missing").string()).exitCode, 2);
+}
+
+TEST_F(Cli, ProfileResetKeepsTheProgressFromBeforeAndSaysWhere) {
+    ASSERT_EQ(Run("--data-dir " + DataDir() + " --headless --level 0 --bot greedy").exitCode, 0);
+    const std::string before = Run("--data-dir " + DataDir() + " profile show").out;
+    ASSERT_NE(nlohmann::json::parse(before)["Stars"][0], 0) << before;
+
+    Result r = Run("--data-dir " + DataDir() + " profile reset");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string marker = "the profile from before the reset is kept in ";
+    const auto at = r.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const fs::path kept = r.out.substr(at + marker.size(), r.out.find('\n', at) - at - marker.size());
+    ASSERT_TRUE(fs::is_regular_file(kept)) << kept;
+    EXPECT_EQ(nlohmann::json::parse(Run("--data-dir " + DataDir() + " profile show").out)["Stars"][0], 0);
+
+    // Putting the copy back undoes the reset.
+    fs::copy_file(kept, fs::path(DataDir()) / "Saves" / "SaveData.sav", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Run("--data-dir " + DataDir() + " profile show").out, before);
+}
+
+TEST_F(Cli, ASecondProcessOnTheSameDataFolderExitsWithOneAndTouchesNothing) {
+    ASSERT_EQ(Run("--data-dir " + DataDir() + " profile reset").exitCode, 0);
+    const std::string saved = ReadAll(fs::path(DataDir()) / "Saves" / "SaveData.sav");
+    calyx::SaveLoad::SetDataDirectory(DataDir());
+    ASSERT_EQ(calyx::SaveLoad::LockDataDirectory(), calyx::SaveLoad::LockResult::Held);
+    for (const char* command : {"profile show", "profile reset", "--headless --level 0 --bot greedy"}) {
+        Result r = Run("--data-dir " + DataDir() + " " + command);
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_NE(r.err.find("another Duskmere is using " + DataDir()), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << command;
+    }
+    EXPECT_EQ(ReadAll(fs::path(DataDir()) / "Saves" / "SaveData.sav"), saved);
+    calyx::SaveLoad::ResetForTests();
+    EXPECT_EQ(Run("--data-dir " + DataDir() + " profile show").exitCode, 0);
 }
 
 }  // namespace

@@ -57,10 +57,28 @@ engine::Routine Fader::FadeRoutine(bool bIn) {
 
 void GraphicFader::OnCreate() {
     if (!m_oGraphic.Get()) m_oGraphic = GetComponent<engine::Graphic>();
+    m_bCreated = true;
+    Capture();
+}
+
+void GraphicFader::SetGraphic(engine::Graphic* gGraphic) {
+    if (gGraphic == m_oGraphic.Get()) return;
+    m_oGraphic = gGraphic;
+    m_bIsFading = false;
+    // Before creation, creation captures it.
+    if (m_bCreated) Capture();
+}
+
+void GraphicFader::Capture() {
     engine::Graphic* g = m_oGraphic.Get();
     m_cOriginal = g ? g->GetColor() : engine::Color::White();
     m_cTransparent = {m_cOriginal.r, m_cOriginal.g, m_cOriginal.b, 0};
     if (g && m_bStartingTransparent) g->SetColor(m_cTransparent);
+}
+
+void GraphicFader::SetVisible(bool bVisible) {
+    m_bIsFading = false;
+    if (engine::Graphic* g = m_oGraphic.Get()) g->SetColor(bVisible ? m_cOriginal : m_cTransparent);
 }
 
 void GraphicFader::FadeIn(float fTime, bool bTimeRelative) { Start(m_cOriginal, fTime, bTimeRelative); }

@@ -52,6 +52,12 @@ public:
     void TurnOn();
     void TurnOff();
     bool IsFading() const { return m_bIsFading; }
+    // The graphic to fade when it is not the one on this object; its colour now is the
+    // colour a fade in returns to.
+    void SetGraphic(engine::Graphic* gGraphic);
+    engine::Graphic* Graphic() const { return m_oGraphic.Get(); }
+    // At once: the starting colour or transparent, ending any fade.
+    void SetVisible(bool bVisible);
 
     engine::Ref<engine::Graphic> m_oGraphic;
     bool m_bStartingTransparent = true;
@@ -64,6 +70,9 @@ protected:
 
 private:
     void Start(engine::Color cTarget, float fTime, bool bTimeRelative);
+    void Capture();
+
+    bool m_bCreated = false;
 
     float m_fTimeElapsed = 0;
     engine::Color m_cOriginal;

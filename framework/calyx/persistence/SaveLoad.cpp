@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <utility>
 
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileLock.h"
 #include "engine/platform/UtcClock.h"
 #include "framework/calyx/persistence/Encrypt.h"
 #include "framework/calyx/persistence/SaveLoadPlatform.h"
@@ -29,6 +31,11 @@ struct State {
     std::int64_t lastStamp = std::numeric_limits<std::int64_t>::min();
     // The file text last read or written successfully, so Save can skip re-checking it.
     std::string knownGoodText;
+    // Files that could not be used at load: moved aside by the next save, never replaced.
+    // (The main file is known by its text; one that can't be read is recognised anyway.)
+    std::string refusedMain;
+    bool backupRefused = false;
+    bool checkedDirectory = false;  // leftovers removed, writability reported
     std::unique_ptr<iSaveLoad> platform;  // m_kSaveLoadPlatfom
     std::function<double()> realTime = SteadySecondsSinceFirstUse;
     std::function<std::int64_t()> utcNow = engine::UtcClock::NowTicks;
@@ -37,6 +44,12 @@ struct State {
 State& St() {
     static State s;
     return s;
+}
+
+// Outside State: ResetForTests and a new directory release it explicitly.
+engine::FileLock& DirectoryLock() {
+    static engine::FileLock lock;
+    return lock;
 }
 
 std::string_view Password() { return Encrypt::PassPhrase(); }
@@ -111,23 +124,68 @@ std::optional<T> Typed(std::string_view op, std::string_view key, T defaultValue
     return converted;
 }
 
+std::string AsideSuffix(const State& s) { return std::string(SaveLoad::kUnreadableSuffix) + std::to_string(s.utcNow()); }
+
+// A backup that could not be used at load is moved aside before anything can replace it.
+bool ProtectRefusedBackup(State& s) {
+    if (!s.backupRefused) return true;
+    if (s.platform->Exists(kBackupFile)) {
+        auto aside = s.platform->KeepAside(kBackupFile, AsideSuffix(s));
+        if (!aside) {
+            engine::Log::Error("SaveLoad - Save(). The backup {} can't be used nor moved aside; not overwriting it",
+                               kBackupFile);
+            return false;
+        }
+        engine::Log::Warning("SaveLoad - Save(). The backup {} could not be used; kept it as {}", kBackupFile, *aside);
+    }
+    s.backupRefused = false;
+    return true;
+}
+
 // A main file that is about to be replaced: backed up when it is good, moved aside when
-// it is not. False when an unreadable file could not be moved, so it must not be replaced.
+// it is not. False when an unusable file could not be moved, so it must not be replaced.
 bool ProtectCurrentFile(State& s) {
+    const bool backupSafe = ProtectRefusedBackup(s);
     auto current = s.platform->Load(kFile);
-    if (!current) return true;
-    if ((!s.knownGoodText.empty() && *current == s.knownGoodText) || Decode(*current)) {
-        if (!s.platform->Save(kBackupFile, *current))
+    if (!current && !s.platform->Exists(kFile)) return true;
+    const bool good = current && *current != s.refusedMain &&
+                      ((!s.knownGoodText.empty() && *current == s.knownGoodText) || Decode(*current));
+    if (good) {
+        if (!backupSafe || !s.platform->Save(kBackupFile, *current))
             engine::Log::Warning("SaveLoad - Save(). Can't write the backup {}", kBackupFile);
         return true;
     }
-    auto aside = s.platform->KeepAside(kFile, std::string(SaveLoad::kUnreadableSuffix) + std::to_string(s.utcNow()));
+    auto aside = s.platform->KeepAside(kFile, AsideSuffix(s));
     if (!aside) {
-        engine::Log::Error("SaveLoad - Save(). {} can't be read nor moved aside; not overwriting it", kFile);
+        engine::Log::Error("SaveLoad - Save(). {} can't be used nor moved aside; not overwriting it", kFile);
         return false;
     }
-    engine::Log::Warning("SaveLoad - Save(). {} could not be read; kept it as {}", kFile, *aside);
+    engine::Log::Warning("SaveLoad - Save(). {} could not be used; kept it as {}", kFile, *aside);
+    s.refusedMain.clear();
     return true;
+}
+
+// Once per directory, before its first load.
+void CheckDirectory(State& s) {
+    if (s.checkedDirectory) return;
+    s.checkedDirectory = true;
+    const int removed = s.platform->RemoveLeftovers(kFile) + s.platform->RemoveLeftovers(kBackupFile);
+    if (removed > 0)
+        engine::Log::Warning("SaveLoad - Load(). Removed {} temporary file(s) of a save that was cut off in {}", removed,
+                             s.platform->GetDirectoryPath());
+    if (!s.platform->IsWritable())
+        engine::Log::Error("SaveLoad - Load(). The save folder {} can't be written: progress will not be kept",
+                           s.platform->GetDirectoryPath());
+}
+
+// "20240101-000000" for a tick count (100 ns since 0001-01-01 UTC).
+std::string UtcStamp(std::int64_t ticks) {
+    constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    const std::time_t seconds = static_cast<std::time_t>((ticks - kUnixEpochTicks) / 10'000'000);
+    std::tm tm{};
+    char buf[32] = "00000000-000000";
+    if (::gmtime_r(&seconds, &tm)) std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
 }
 
 }  // namespace
@@ -142,30 +200,82 @@ void SaveLoad::Init() {
     SetStartTime(s.utcNow());
 }
 
-void SaveLoad::Load() {
+bool SaveLoad::Load(const std::function<bool()>& accept) {
     State& s = St();
     if (!s.init) Init();
-    auto text = s.platform->Load(kFile);
-    if (!text) {
-        s.loaded = true;
-        return;
-    }
-    if (auto table = Decode(*text)) {
-        s.data = std::move(*table);
-        s.knownGoodText = std::move(*text);
-    } else {
-        engine::Log::Error("SaveLoad - Load(). {}{} can't be read; it will be kept aside at the next save",
-                           s.platform->GetDirectoryPath(), kFile);
-        auto backup = s.platform->Load(kBackupFile);
-        auto fromBackup = backup ? Decode(*backup) : std::nullopt;
-        if (fromBackup) {
-            engine::Log::Warning("SaveLoad - Load(). Loaded the backup {} instead", kBackupFile);
-            s.data = std::move(*fromBackup);
+    CheckDirectory(s);
+    s.loaded = true;  // the caller's check reads through the getters
+    s.refusedMain.clear();
+    s.backupRefused = false;
+    const std::string dir = s.platform->GetDirectoryPath();
+    std::string mainTrouble;  // why the main file was not used, for the backup's warning
+    for (const std::string* name : {&kFile, &kBackupFile}) {
+        const bool isMain = name == &kFile;
+        if (!s.platform->Exists(*name)) {
+            if (isMain) mainTrouble = "is missing";
+            continue;
+        }
+        auto text = s.platform->Load(*name);
+        auto table = text ? Decode(*text) : std::nullopt;
+        std::string why = text ? "is not a save this game can read" : "can't be read";
+        if (table) {
+            s.data = std::move(*table);
+            if (!accept || accept()) {
+                if (isMain)
+                    s.knownGoodText = std::move(*text);
+                else
+                    engine::Log::Warning("SaveLoad - Load(). Loaded the backup {}{} because {}{} {}", dir, kBackupFile,
+                                         dir, kFile, mainTrouble);
+                return true;
+            }
+            why = "holds values the game can't use";
+        }
+        engine::Log::Error("SaveLoad - Load(). {}{} {}; it will be kept aside at the next save", dir, *name, why);
+        if (isMain) {
+            mainTrouble = why;
+            if (text) s.refusedMain = *text;
         } else {
-            s.data.emplace();
+            s.backupRefused = true;
         }
     }
-    s.loaded = true;
+    if (mainTrouble != "is missing" || s.backupRefused)
+        engine::Log::Warning("SaveLoad - Load(). Neither {}{} nor its backup can be used; starting from an empty store",
+                             dir, kFile);
+    s.data.emplace();
+    return false;
+}
+
+std::optional<std::string> SaveLoad::KeepCopy(std::string_view label) {
+    State& s = St();
+    if (!s.init) Init();
+    for (const std::string* name : {&kFile, &kBackupFile}) {
+        auto text = s.platform->Load(*name);
+        if (!text || !Decode(*text)) continue;
+        const std::string base = kFile + "." + std::string(label) + "-" + UtcStamp(s.utcNow());
+        std::string copy = base;
+        for (int n = 1; s.platform->Exists(copy) && n < 100; ++n) copy = base + "-" + std::to_string(n);
+        if (s.platform->Exists(copy) || !s.platform->Save(copy, *text)) {
+            engine::Log::Error("SaveLoad - KeepCopy(). Can't copy {}{} to {}", s.platform->GetDirectoryPath(), *name, copy);
+            return std::nullopt;
+        }
+        return s.platform->GetDirectoryPath() + copy;
+    }
+    return std::nullopt;
+}
+
+SaveLoad::LockResult SaveLoad::LockDataDirectory(std::string* why) {
+    switch (DirectoryLock().TryLock(DataDirectoryPath() + "/" + std::string(kLockFileName), why)) {
+        case engine::FileLock::Result::Held: return LockResult::Held;
+        case engine::FileLock::Result::Busy: return LockResult::Busy;
+        case engine::FileLock::Result::Failed: break;
+    }
+    return LockResult::Failed;
+}
+
+std::string SaveLoad::DataDirectoryPath() {
+    std::string dir = engine::DataDirectory::Path();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
 bool SaveLoad::Save() {
@@ -192,6 +302,13 @@ bool SaveLoad::Save() {
 bool SaveLoad::DeleteSave() {
     St().data.emplace();
     return Save();
+}
+
+void SaveLoad::Clear() {
+    State& s = St();
+    if (!s.init) Init();
+    s.data.emplace();
+    s.loaded = true;
 }
 
 void SaveLoad::Set(std::string_view key, SaveValue value) {
@@ -292,11 +409,17 @@ void SaveLoad::CloudLoadCallback(bool success, std::string_view plainJson) {
 
 void SaveLoad::SetDataDirectory(std::string path) {
     engine::DataDirectory::SetOverride(std::move(path));
+    // The same folder again keeps its lock; another one gives it up.
+    if (DirectoryLock().Path() == DataDirectoryPath() + "/" + std::string(kLockFileName)) return;
     State& s = St();
     if (s.platform) {
         s.platform = std::make_unique<SaveLoadPlatform>();
         s.knownGoodText.clear();
+        s.refusedMain.clear();
+        s.backupRefused = false;
+        s.checkedDirectory = false;
     }
+    DirectoryLock().Release();
 }
 
 std::string SaveLoad::FilePath() {
@@ -314,6 +437,7 @@ void SaveLoad::SetUtcNowSource(std::function<std::int64_t()> ticks) {
 
 void SaveLoad::ResetForTests() {
     St() = State{};
+    DirectoryLock().Release();
     ResetSettingsCallback = nullptr;
 }
 

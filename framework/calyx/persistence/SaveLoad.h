@@ -4,9 +4,15 @@
 // JSON layer, Encrypt for the cipher).
 //
 // Writes are careful: the new file replaces the old one atomically, the previous good
-// file is kept as SaveData.sav.bak, and a file this build cannot read is never overwritten
-// but moved aside as SaveData.sav.unreadable-<ticks> first. Loading falls back to the
-// backup when the main file cannot be read.
+// file is kept as SaveData.sav.bak, and a file this build cannot read is never overwritten.
+// Loading tries the main file, then the backup, and changes no file; each one that can't
+// be used (not a regular file, unreadable, over 16 MiB, not a save, or refused by the
+// caller's check) is named in the log and moved aside as <name>.unreadable-<ticks> by the
+// next save, before anything replaces it. When neither can be used the store starts empty
+// and both end up aside.
+//
+// The first load of a directory removes the temporary files of a write that was cut off
+// and reports, once, a save folder that can't be written.
 //
 // The first Set or Get of a run loads the file, even when Init ran before it, so nothing
 // written before that first load can replace the player's file by accident.
@@ -40,12 +46,29 @@ public:
 
     // Creates the table and the file layer and starts the clock; once per process.
     static void Init();
-    // Replaces the table with the file's contents (the backup's if the file is unreadable).
-    static void Load();
+    // Replaces the table with the file's contents (the backup's if the file can't be used).
+    // `accept`, when given, runs with the candidate table loaded (the getters read it) and
+    // says whether the caller can use it; a refused file counts as unreadable. True when a
+    // file was loaded.
+    static bool Load(const std::function<bool()>& accept = {});
+    // Copies the current save (the main file, else the backup, whichever reads) to
+    // SaveData.sav.<label>-<UTC date and time>; returns the copy's full path, nullopt when
+    // there is no save to copy or the copy failed (logged).
+    static std::optional<std::string> KeepCopy(std::string_view label);
+
+    enum class LockResult { Held, Busy, Failed };
+    // An exclusive advisory lock on the data folder's lock file, held until the process ends
+    // (or the directory changes). Busy: another process uses the folder.
+    static LockResult LockDataDirectory(std::string* why = nullptr);
+    // The data folder the store lives in (the save directory's parent).
+    static std::string DataDirectoryPath();
+    static constexpr std::string_view kLockFileName = "duskmere.lock";
     // Stamps "LastSave" and writes the whole table. False (logged) if nothing was written.
     static bool Save();
     // Empties the table, then saves: the file keeps only "LastSave".
     static bool DeleteSave();
+    // Empties the table without loading or writing; the next Save writes what is set after.
+    static void Clear();
 
     static void SetString(std::string_view key, std::string value);
     static void SetLong(std::string_view key, std::int64_t value);

@@ -32,9 +32,21 @@ bool SaveLoadPlatform::Save(const std::string& fileName, const std::string& text
 }
 
 std::optional<std::string> SaveLoadPlatform::Load(const std::string& fileName) {
-    if (!engine::FileSystem::CreateDirectories(m_sDirectory))
-        engine::Log::Warning("SaveLoadPlatform - Load(). Can't create directory {}", m_sDirectory);
-    return engine::FileSystem::ReadFile(m_sDirectory + fileName);
+    engine::FileRead read = engine::FileSystem::ReadRegularFile(m_sDirectory + fileName, kMaxFileBytes);
+    if (read.Ok()) return std::move(read.text);
+    if (read.status != engine::FileRead::Status::Missing)
+        engine::Log::Warning("SaveLoadPlatform - Load(). {}{} {}", m_sDirectory, fileName, read.why);
+    return std::nullopt;
+}
+
+bool SaveLoadPlatform::Exists(const std::string& fileName) { return engine::FileSystem::Exists(m_sDirectory + fileName); }
+
+int SaveLoadPlatform::RemoveLeftovers(const std::string& fileName) {
+    return engine::FileSystem::RemoveStaleTemporaries(m_sDirectory + fileName);
+}
+
+bool SaveLoadPlatform::IsWritable() {
+    return engine::FileSystem::CreateDirectories(m_sDirectory) && engine::FileSystem::IsWritableDirectory(m_sDirectory);
 }
 
 std::optional<std::string> SaveLoadPlatform::KeepAside(const std::string& fileName, const std::string& suffix) {

@@ -1,6 +1,7 @@
 #pragma once
 // The save files on the local disk: <data directory>/Saves/<file name>.
 
+#include <cstddef>
 #include <string>
 
 #include "framework/calyx/persistence/iSaveLoad.h"
@@ -18,6 +19,12 @@ public:
     bool Save(const std::string& fileName, const std::string& text) override;
     std::optional<std::string> Load(const std::string& fileName) override;
     std::optional<std::string> KeepAside(const std::string& fileName, const std::string& suffix) override;
+    bool Exists(const std::string& fileName) override;
+    int RemoveLeftovers(const std::string& fileName) override;
+    bool IsWritable() override;
+
+    // A save file over this size is not read: no real profile comes near it.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 private:
     std::string m_sDirectory;

@@ -64,8 +64,40 @@ Json ValueJson(const SaveValue& value) {
         value);
 }
 
+// Read side: a std::map object keeps parsing n keys at n log n; the ordered kind the writer
+// uses looks every key up linearly, which made a save of 100,000 keys take seconds.
+using ReadJson = nlohmann::json;
+
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxElements = 100'000;  // per list, and keys per object
+
+// A record's members in the writer's JSON kind, in one linear pass (the keys come from a
+// map, so they are unique already).
+Json ToOrdered(const ReadJson& j) {
+    switch (j.type()) {
+        case ReadJson::value_t::object: {
+            Json out = Json::object();
+            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(out.get_ref<Json::object_t&>());
+            members.reserve(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) members.emplace_back(it.key(), ToOrdered(it.value()));
+            return out;
+        }
+        case ReadJson::value_t::array: {
+            Json out = Json::array();
+            for (const ReadJson& e : j) out.push_back(ToOrdered(e));
+            return out;
+        }
+        case ReadJson::value_t::string: return j.get<std::string>();
+        case ReadJson::value_t::boolean: return j.get<bool>();
+        case ReadJson::value_t::number_integer: return j.get<std::int64_t>();
+        case ReadJson::value_t::number_unsigned: return j.get<std::uint64_t>();
+        case ReadJson::value_t::number_float: return j.get<double>();
+        default: return nullptr;
+    }
+}
+
 template <class T>
-std::optional<T> Element(const Json& j) {
+std::optional<T> Element(const ReadJson& j) {
     if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean()) return j.get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -85,12 +117,12 @@ std::optional<T> Element(const Json& j) {
 }
 
 template <class T>
-std::optional<SaveValue> ReadList(const Json& object) {
+std::optional<SaveValue> ReadList(const ReadJson& object) {
     auto values = object.find(SaveTableJson::kValuesMember);
-    if (values == object.end() || !values->is_array()) return std::nullopt;
+    if (values == object.end() || !values->is_array() || values->size() > kMaxElements) return std::nullopt;
     auto list = std::make_shared<std::vector<T>>();
     list->reserve(values->size());
-    for (const Json& j : *values) {
+    for (const ReadJson& j : *values) {
         auto e = Element<T>(j);
         if (!e) return std::nullopt;
         list->push_back(*e);
@@ -98,7 +130,7 @@ std::optional<SaveValue> ReadList(const Json& object) {
     return SaveValue(std::move(list));
 }
 
-std::optional<SaveValue> ReadTagged(const Json& object, std::string& why) {
+std::optional<SaveValue> ReadTagged(const ReadJson& object, std::string& why) {
     auto tagIt = object.find(SaveTableJson::kTypeMember);
     if (tagIt == object.end() || !tagIt->is_string()) {
         why = "an object without a type tag";
@@ -120,7 +152,7 @@ std::optional<SaveValue> ReadTagged(const Json& object, std::string& why) {
         }
         bool ok = false;
         try {
-            ok = data->ReadJson(object);
+            ok = data->ReadJson(ToOrdered(object));
         } catch (const Json::exception&) {
             ok = false;
         }
@@ -134,21 +166,26 @@ std::optional<SaveValue> ReadTagged(const Json& object, std::string& why) {
     return list;
 }
 
-std::optional<SaveValue> ReadValue(const Json& j, std::string& why) {
+std::optional<SaveValue> ReadValue(const ReadJson& j, std::string& why) {
     switch (j.type()) {
-        case Json::value_t::null: return SaveValue(std::monostate{});
-        case Json::value_t::boolean: return SaveValue(j.get<bool>());
-        case Json::value_t::string: return SaveValue(j.get<std::string>());
-        case Json::value_t::number_integer: return SaveValue(j.get<std::int64_t>());
-        case Json::value_t::number_unsigned: {
+        case ReadJson::value_t::null: return SaveValue(std::monostate{});
+        case ReadJson::value_t::boolean: return SaveValue(j.get<bool>());
+        case ReadJson::value_t::string: return SaveValue(j.get<std::string>());
+        case ReadJson::value_t::number_integer: return SaveValue(j.get<std::int64_t>());
+        case ReadJson::value_t::number_unsigned: {
             // Integers read back as signed 64-bit; only those beyond its range stay unsigned.
             auto u = j.get<std::uint64_t>();
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                 return SaveValue(static_cast<std::int64_t>(u));
             return SaveValue(u);
         }
-        case Json::value_t::number_float: return SaveValue(j.get<double>());
-        case Json::value_t::object: return ReadTagged(j, why);
+        case ReadJson::value_t::number_float: return SaveValue(j.get<double>());
+        case ReadJson::value_t::object:
+            if (j.size() > kMaxElements) {
+                why = "an object of more than " + std::to_string(kMaxElements) + " members";
+                return std::nullopt;
+            }
+            return ReadTagged(j, why);
         default: why = "an untagged array"; return std::nullopt;
     }
 }
@@ -164,9 +201,31 @@ std::string SaveTableJson::Write(const SaveTable& table) {
 }
 
 std::optional<SaveTable> SaveTableJson::Read(std::string_view text) {
-    Json root = Json::parse(text, nullptr, false);
+    if (text.size() > kMaxTextBytes) {
+        engine::Log::Error("SaveTableJson - Read(). The text is larger than {} bytes", kMaxTextBytes);
+        return std::nullopt;
+    }
+    // Anything nested deeper than a save ever is gets dropped while parsing, not built.
+    bool tooDeep = false;
+    ReadJson root = ReadJson::parse(
+        text,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t event, ReadJson&) {
+            if (depth > kMaxDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                      event == nlohmann::json::parse_event_t::array_start))
+                tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) {
+        engine::Log::Error("SaveTableJson - Read(). The JSON is nested deeper than {}", kMaxDepth);
+        return std::nullopt;
+    }
     if (root.is_discarded()) {
         engine::Log::Error("SaveTableJson - Read(). The text is not JSON");
+        return std::nullopt;
+    }
+    if (root.is_object() && root.size() > kMaxElements + 1) {
+        engine::Log::Error("SaveTableJson - Read(). The table has more than {} entries", kMaxElements);
         return std::nullopt;
     }
     auto tag = root.is_object() ? root.find(kTypeMember) : root.end();

@@ -17,6 +17,7 @@
 // array or untagged object as a value, a list element of the wrong kind) makes the whole
 // text unreadable rather than half-read.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ public:
     static constexpr std::string_view ListTag();
 
     static std::string Write(const SaveTable& table);
-    // nullopt (logged) when the text is not a table this build can read.
+    // nullopt (logged) when the text is not a table this build can read. Reading is linear
+    // in the text; a text over 16 MiB, nesting deeper than 64 or a list (or object) of more
+    // than 100,000 entries is unreadable.
+    static constexpr std::size_t kMaxTextBytes = 16u << 20;
     static std::optional<SaveTable> Read(std::string_view text);
 };
 

@@ -149,6 +149,20 @@ TEST_F(Layout, GraphicFadesTakeTimeByTheDistanceAndSwitchOffWhenClear) {
     fader->FadeOut(0.1f, false);
     e.Run(8);
     EXPECT_FALSE(rt->GetGameObject()->ActiveSelf());
+
+    // Pointed at another graphic after creation: that one's colour is what a fade returns to.
+    auto* other = Rect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f})->GetGameObject()->AddComponent<engine::Image>();
+    other->SetColor({1, 0, 0, 0.8f});
+    rt->GetGameObject()->SetActive(true);  // the fader itself runs again
+    fader->SetGraphic(other);
+    EXPECT_FLOAT_EQ(other->GetColor().a, 0);
+    fader->SetVisible(true);
+    EXPECT_FLOAT_EQ(other->GetColor().a, 0.8f);
+    fader->SetVisible(false);
+    fader->FadeIn(0.25f, false);
+    e.Run(20);
+    EXPECT_FLOAT_EQ(other->GetColor().a, 0.8f);
+    EXPECT_FLOAT_EQ(other->GetColor().r, 1);
 }
 
 TEST_F(Layout, AFaderFollowsItsCurvesAndAHideTakesOverAShow) {

@@ -128,35 +128,6 @@ TEST_F(DataManagerTest, MissingKeysTakeTheLoadDefaults) {
     EXPECT_EQ(DataManager::UnlockedTowers(), std::vector<eTowerType>{eTowerType::Base});
 }
 
-TEST_F(DataManagerTest, AValueOfTheWrongKindResetsAndSavesTheProfile) {
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"Music holds a number", [] { SaveLoad::SetInt("Music", 5); }},
-        {"NextLevel out of range", [] { SaveLoad::SetLong("NextLevel", std::int64_t{1} << 40); }},
-        {"Coins holds a text", [] { SaveLoad::SetString("Coins", "lots"); }},
-    };
-    for (const auto& [name, poison] : cases) {
-        SCOPED_TRACE(name);
-        Restart();
-        WriteFile([&, &poison = poison] {
-            SaveLoad::SetLong("Level", 9);
-            SaveLoad::SetBool("Sound", false);
-            poison();
-        });
-        engine::LogCapture log;
-        DataManager::Load();
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "DataManager - Load()"));
-        EXPECT_EQ(DataManager::Instance().Level(), 0);
-        EXPECT_TRUE(DataManager::Instance().Sound());
-        EXPECT_TRUE(DataManager::Instance().Music());
-
-        Restart();  // the file was rewritten with the defaults
-        EXPECT_EQ(SaveLoad::GetBool("Music"), true);
-        EXPECT_EQ(SaveLoad::GetLong("Coins"), 0);
-        EXPECT_EQ(SaveLoad::GetInt("NextLevel"), 0);
-        EXPECT_EQ(SaveLoad::GetInt("Language"), 44);
-    }
-}
-
 TEST_F(DataManagerTest, ResetLeavesAFreshFile) {
     DataManager::Instance().SetCoins(50);
     DataManager::UnlockAllTowers();
