@@ -120,7 +120,6 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     match->OnEnemyReachedCenter.Subscribe([&](eEnemyType) { ++counters.enemiesReachedCenter; });
     if (SpawnManager* spawner = match->SpawnManager()) {
         spawner->OnWaveStarted.Subscribe([&](int) { ++counters.wavesStarted; });
-        spawner->OnEnemySpawn.Subscribe([&](eEnemyType, SpawnPoint*) { ++counters.enemiesSpawned; });
     }
     if (TowerManager* towers = match->TowerManager()) {
         towers->OnTowerPlaced.Subscribe([&](BaseTower*, Slot*) { ++counters.towersBuilt; });
@@ -167,7 +166,9 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     summary["gameTimer"] = match->GameTimer();
     summary["frames"] = frames;
     summary["wavesStarted"] = counters.wavesStarted;
-    summary["enemiesSpawned"] = counters.enemiesSpawned;
+    // Every enemy that entered the field: the waves', the generated ones and split parts.
+    const EnemyManager* kEnemies = matchRef ? matchRef->EnemyManager() : nullptr;
+    summary["enemiesSpawned"] = kEnemies ? kEnemies->SpawnedCount() : counters.enemiesSpawned;
     summary["enemiesKilled"] = counters.enemiesKilled;
     summary["enemiesReachedCenter"] = counters.enemiesReachedCenter;
     summary["towersBuilt"] = counters.towersBuilt;

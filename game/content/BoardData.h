@@ -77,6 +77,30 @@ private:
     std::vector<engine::Vector2> m_avPath;
 };
 
+// Where the bosses that keep off the spawn paths walk, in world coordinates, and where split
+// parts land. Every part is optional; a board without them leaves those bosses on the spawn
+// path they were sent down.
+class BoardEnemyRoutesData {
+public:
+    struct Landing {
+        int iRing = 0;   // index into the ring list, inner ring first
+        int iPath = 0;   // path element of that ring
+        int iPoint = 0;  // waypoint of that element's main path
+    };
+    const std::vector<std::vector<engine::Vector2>>& GhostPaths() const { return m_aavGhost; }
+    const std::vector<std::vector<engine::Vector2>>& GeneratorPaths() const { return m_aavGenerator; }
+    const std::vector<engine::Vector2>& InhibitorPath() const { return m_avInhibitor; }
+    // Indexed by a split part's node number; entry 0 is the whole boss.
+    const std::vector<Landing>& SplitLandings() const { return m_akSplitLandings; }
+
+private:
+    friend class ContentReader;
+    std::vector<std::vector<engine::Vector2>> m_aavGhost;
+    std::vector<std::vector<engine::Vector2>> m_aavGenerator;
+    std::vector<engine::Vector2> m_avInhibitor;
+    std::vector<Landing> m_akSplitLandings;
+};
+
 class BoardData {
 public:
     // Ring bands (the ring colliders, and where a ring's waypoints may lie), centred on the
@@ -96,6 +120,7 @@ public:
     // Inner ring first.
     const std::vector<BoardRingData>& Rings() const { return m_akRings; }
     const std::vector<BoardSpawnPointData>& SpawnPoints() const { return m_akSpawnPoints; }
+    const BoardEnemyRoutesData& EnemyRoutes() const { return m_kEnemyRoutes; }
 
     // The spawn point with that id, or null.
     const BoardSpawnPointData* FindSpawnPoint(int iID) const;
@@ -106,6 +131,7 @@ private:
     engine::Vector2 m_vBodrinPosition;
     std::vector<BoardRingData> m_akRings;
     std::vector<BoardSpawnPointData> m_akSpawnPoints;
+    BoardEnemyRoutesData m_kEnemyRoutes;
 };
 
 }  // namespace duskmere

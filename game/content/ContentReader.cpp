@@ -621,7 +621,7 @@ void ContentReader::CheckBoardGeometry(const BoardData& d) {
 BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
     BoardData d;
     d.m_sName = std::move(sName);
-    Object o(*this, j, "", {"bodrin", "rings", "spawnPoints"});
+    Object o(*this, j, "", {"bodrin", "rings", "spawnPoints", "enemyRoutes"});
     if (!o.Ok()) return d;
     if (const json* v = o.Get("bodrin", true)) ReadPoint(*v, "bodrin", d.m_vBodrinPosition);
     if (const json* rings = o.Array("rings", true)) {
@@ -652,7 +652,47 @@ BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
             d.m_akSpawnPoints.push_back(std::move(point));
         }
     }
+    if (const json* v = o.Get("enemyRoutes", false)) d.m_kEnemyRoutes = ReadEnemyRoutes(*v, "enemyRoutes", d);
     CheckBoardGeometry(d);
+    return d;
+}
+
+BoardEnemyRoutesData ContentReader::ReadEnemyRoutes(const json& j, const std::string& sPath, const BoardData& kBoard) {
+    BoardEnemyRoutesData d;
+    Object o(*this, j, sPath, {"ghost", "generator", "inhibitor", "splitLandings"});
+    if (!o.Ok()) return d;
+    auto readPaths = [&](const char* sKey, std::vector<std::vector<engine::Vector2>>& out) {
+        const json* v = o.Array(sKey, false);
+        if (!v) return;
+        if (v->empty()) Error(o.Path(sKey), "needs at least one path when given");
+        for (std::size_t i = 0; i < v->size(); ++i) out.push_back(ReadPointList((*v)[i], Index(o.Path(sKey), i), 2));
+    };
+    readPaths("ghost", d.m_aavGhost);
+    readPaths("generator", d.m_aavGenerator);
+    if (const json* v = o.Get("inhibitor", false)) d.m_avInhibitor = ReadPointList(*v, o.Path("inhibitor"), 2);
+    if (const json* v = o.Array("splitLandings", false)) {
+        const auto& rings = kBoard.m_akRings;
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const std::string lp = Index(o.Path("splitLandings"), i);
+            Object ol(*this, (*v)[i], lp, {"ring", "path", "point"});
+            BoardEnemyRoutesData::Landing k;
+            if (ol.Ok() && ol.Int("ring", k.iRing, true) && ol.Int("path", k.iPath, true) &&
+                ol.Int("point", k.iPoint, true)) {
+                if (k.iRing < 0 || k.iRing >= static_cast<int>(rings.size())) {
+                    Error(ol.Path("ring"), fmt::format("names ring {}, the board has {}", k.iRing, rings.size()));
+                } else {
+                    const auto& paths = rings[static_cast<std::size_t>(k.iRing)].m_akPaths;
+                    if (k.iPath < 0 || k.iPath >= static_cast<int>(paths.size()))
+                        Error(ol.Path("path"), fmt::format("names path {}, ring {} has {}", k.iPath, k.iRing, paths.size()));
+                    else if (const auto& pts = paths[static_cast<std::size_t>(k.iPath)].m_avPath;
+                             k.iPoint < 0 || k.iPoint >= static_cast<int>(pts.size()))
+                        Error(ol.Path("point"),
+                              fmt::format("names waypoint {}, that path has {}", k.iPoint, pts.size()));
+                }
+            }
+            d.m_akSplitLandings.push_back(k);
+        }
+    }
     return d;
 }
 

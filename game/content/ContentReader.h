@@ -64,6 +64,8 @@ private:
 
     TowerLevelData ReadTowerLevel(const nlohmann::json& j, const std::string& sPath, eTowerType eTower);
     BoardRingData ReadRing(const nlohmann::json& j, const std::string& sPath, std::size_t iPosition);
+    // Needs the rings already read: the split landings name rings, paths and waypoints.
+    BoardEnemyRoutesData ReadEnemyRoutes(const nlohmann::json& j, const std::string& sPath, const BoardData& kBoard);
     BoardPathData ReadPathElement(const nlohmann::json& j, const std::string& sPath);
     // Waypoints inside their ring's band, spawn paths ending on the outer ring.
     void CheckBoardGeometry(const BoardData& d);

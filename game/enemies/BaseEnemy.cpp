@@ -160,7 +160,7 @@ void BaseEnemy::Move() {
     const engine::Vector3 vOffset = vTarget - vPos;
     const float fRemaining = vOffset.Magnitude();
     m_vDirection = vOffset.Normalized();
-    const float fStep = GetEngine().Time().DeltaTime() * m_fSpeed * m_fSlowdownFactor * m_fSpeedUpFactor;
+    const float fStep = StepLength();
     if (fRemaining > fStep) {
         tSelf->SetPosition(vPos + m_vDirection * fStep);
         return;
@@ -169,6 +169,18 @@ void BaseEnemy::Move() {
     ComputePathTargetError();
     ++m_iTargetPathID;
     if (m_iTargetPathID >= static_cast<int>(m_atPath.size())) FindNewPath();
+}
+
+float BaseEnemy::StepLength() const {
+    return GetEngine().Time().DeltaTime() * m_fSpeed * m_fSlowdownFactor * m_fSpeedUpFactor;
+}
+
+void BaseEnemy::AttachToRingUnder() {
+    const duskmere::CirclesManager* kCircles = m_kCirclesManager.Get();
+    Circle* kRing = kCircles ? kCircles->GetCircleByPosition(GetTransform()->Position()) : nullptr;
+    if (!kRing) return;
+    m_kCurrentCircle = kRing;
+    GetTransform()->SetParent(EnemyLinks::TransformOf(*kRing), true);
 }
 
 void BaseEnemy::ComputePathTargetError() {
@@ -281,6 +293,10 @@ void BaseEnemy::Die() {
     PlayOnce(m_kAnimDie, [this] { FadeOut(m_fDeathFadeDuration, [this] { RemoveEnemy(); }); });
     m_iFeedbackCoins = EnemyData().MoneyGenerated();
     PlaySFXAt(m_kSFXDeath, GetTransform()->Position());
+}
+
+void BaseEnemy::InvokeDeathCallback() {
+    if (m_kDeathCallback) m_kDeathCallback(this);
 }
 
 void BaseEnemy::CenterReached() {
@@ -491,13 +507,39 @@ void BaseEnemy::StopAndDisable(engine::ParticleSystem* kVFX, float fSpeed) {
 // ---------------------------------------------------------------- animation, fade, sound
 
 void BaseEnemy::PlayLoop(const calyx::SpriteAnimationDataPtr& kClip) {
+    ++m_uClipSerial;
     m_kCurrentAnim = kClip.get();
     EnemyLinks::PlayLoop(*this, kClip);
 }
 
 void BaseEnemy::PlayOnce(const calyx::SpriteAnimationDataPtr& kClip, std::function<void()> kOnComplete) {
+    ++m_uClipSerial;
     m_kCurrentAnim = kClip.get();
     EnemyLinks::PlayOnce(*this, kClip, std::move(kOnComplete));
+}
+
+std::uint32_t BaseEnemy::PlayOnceTracked(const calyx::SpriteAnimationDataPtr& kClip) {
+    // PlayOnce moves the serial on; a stale callback of an older clip then changes nothing.
+    const std::uint32_t uMine = m_uClipSerial + 1;
+    m_bClipDone = false;
+    PlayOnce(kClip, [this, uMine] {
+        if (m_uClipSerial == uMine) m_bClipDone = true;
+    });
+    return uMine;
+}
+
+engine::Routine BaseEnemy::PlayOnceAndWait(calyx::SpriteAnimationDataPtr kClip) {
+    const std::uint32_t uMine = PlayOnceTracked(kClip);
+    while (!ClipEnded(uMine)) co_await engine::NextFrame();
+}
+
+engine::Routine BaseEnemy::WaitUnpaused(float fDuration) {
+    float fLeft = fDuration;
+    while (fLeft > 0) {
+        co_await engine::NextFrame();
+        while (MatchPaused()) co_await engine::NextFrame();
+        fLeft -= GetEngine().Time().DeltaTime();
+    }
 }
 
 void BaseEnemy::PauseAnimationPlayer() {

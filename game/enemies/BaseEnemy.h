@@ -5,6 +5,7 @@
 // Instances are pooled per kind by the enemy manager; special kinds and bosses override the
 // virtual operations.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,8 +195,23 @@ protected:
     void PlaySFXAt(calyx::AudioClipVariants& kVariants, engine::Vector3 vPos);
     void PlayHaptic(calyx::eHaptic eHaptic);
 
-private:
+    // Plays the clip once and waits until it has ended; another clip started meanwhile ends
+    // the wait too, so a routine never hangs on a replaced animation.
+    engine::Routine PlayOnceAndWait(calyx::SpriteAnimationDataPtr kClip);
+    // The same in two steps, for routines that act every frame while the clip plays.
+    std::uint32_t PlayOnceTracked(const calyx::SpriteAnimationDataPtr& kClip);
+    bool ClipEnded(std::uint32_t uClip) const { return m_bClipDone || m_uClipSerial != uClip; }
+    // Waits fDuration seconds of unpaused game time.
+    engine::Routine WaitUnpaused(float fDuration);
     bool MatchPaused() const;
+    // This frame's walking step: delta time x speed x slowdown x speed-up.
+    float StepLength() const;
+    // A ring under the body takes it along, so the fallen body turns with the ring.
+    void AttachToRingUnder();
+    // Pays as a death does, for enemies that leave by another door than Die.
+    void InvokeDeathCallback();
+
+private:
     engine::Vector3 TargetPoint() const;
     void StopAndDisable(engine::ParticleSystem* kVFX, float fSpeed = 1.0f);
     void SetLifeFill(float fFill);
@@ -232,6 +248,8 @@ private:
     const calyx::SpriteAnimationData* m_kCurrentAnim = nullptr;
     bool m_bAnimPaused = false;
     int m_iFeedbackCoins = 0;
+    std::uint32_t m_uClipSerial = 0;
+    bool m_bClipDone = true;
 };
 
 }  // namespace duskmere

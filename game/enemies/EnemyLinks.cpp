@@ -41,6 +41,16 @@ bool TakeCloserPath(Circle& kCircle, BaseEnemy& kEnemy, WaypointPath& atOut) {
     return true;
 }
 
+PathElement* CloserElement(Circle& kCircle, engine::Vector3 vPos) { return kCircle.CloserPathElement(vPos); }
+
+PathElement* ElementAt(Circle& kCircle, int iIndex) { return kCircle.GetPathElement(iIndex); }
+
+WaypointPath PathFrom(PathElement& kElement) { return kElement.GetPath(); }
+
+WaypointPath MainPathOf(PathElement& kElement) { return kElement.Path(); }
+
+engine::Transform* HolderOf(PathElement& kElement) { return kElement.GetTransform()->Parent(); }
+
 void StopAndDisableAtDeath(engine::ParticleSystem& kVFX, float fSpeed) {
     if (calyx::FXManager::Instance()) {
         calyx::FXManager::StopAndDisableAtDeath(&kVFX, fSpeed);
@@ -49,6 +59,47 @@ void StopAndDisableAtDeath(engine::ParticleSystem& kVFX, float fSpeed) {
     // Without an effects manager nobody waits for the last particle.
     kVFX.Stop();
     if (!kVFX.IsAlive()) kVFX.GetGameObject()->SetActive(false);
+}
+
+void PlayOnceAndDisable(engine::ParticleSystem* kVFX) {
+    if (!kVFX) return;
+    kVFX->GetGameObject()->SetActive(true);
+    if (calyx::FXManager::Instance() && !kVFX->Loop()) {
+        calyx::FXManager::PlayAndDisableAtDeath(kVFX);
+        return;
+    }
+    kVFX->Play();
+}
+
+void PlayDetachedAndDisable(engine::ParticleSystem* kVFX, engine::Transform* tHome) {
+    if (!kVFX) return;
+    engine::Transform* t = kVFX->GetTransform();
+    if (tHome) {
+        t->SetParent(tHome, false);
+        t->SetLocalPosition(engine::Vector3::Zero());
+    }
+    kVFX->GetGameObject()->SetActive(true);
+    if (calyx::FXManager::Instance() && !kVFX->Loop()) {
+        calyx::FXManager::PlayDetachetdAndDisableAtDeath(kVFX);
+        return;
+    }
+    kVFX->Play();
+}
+
+void PlayLooping(engine::ParticleSystem* kVFX) {
+    if (!kVFX) return;
+    kVFX->GetGameObject()->SetActive(true);
+    kVFX->Play();
+}
+
+void PauseEffects(std::initializer_list<engine::ParticleSystem*> akVFX) {
+    for (engine::ParticleSystem* p : akVFX)
+        if (p) p->Pause();
+}
+
+void ResumeEffects(std::initializer_list<engine::ParticleSystem*> akVFX) {
+    for (engine::ParticleSystem* p : akVFX)
+        if (p && p->IsPaused()) p->Play();
 }
 
 void PlayLoop(BaseEnemy& kEnemy, const calyx::SpriteAnimationDataPtr& kClip) {

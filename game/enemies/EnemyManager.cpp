@@ -10,6 +10,7 @@
 #include "game/core/LevelData.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/enemies/EnemyLinks.h"
+#include "game/enemies/SplitEnemy.h"
 
 namespace duskmere {
 
@@ -110,20 +111,26 @@ BaseEnemy* EnemyManager::SpawnEnemyOnPath(const WaypointPath& atPath, Circle* kC
         m_iMissingSpawnsPerBattlecry = m_iSpawnsPerBattleCry;
     }
     m_akActiveEnemies.push_back(kEnemy);
+    ++m_iSpawned;
     return kEnemy;
 }
 
 BaseEnemy* EnemyManager::SpawnSplitBoss(int iSplit, int iID, const WaypointPath& atPath) {
-    (void)iSplit;
-    (void)iID;
     auto* kPool = const_cast<calyx::ElasticPool<BaseEnemy>*>(PoolOf(eEnemyType::SplitBoss));
     BaseEnemy* kEnemy = kPool ? kPool->GetFreeElement() : nullptr;
     if (!kEnemy) {
         engine::Log::Error("EnemyManager - SpawnSplitBoss(). There is no split boss to spawn");
         return nullptr;
     }
+    if (auto* kPart = dynamic_cast<SplitEnemy*>(kEnemy)) {
+        kPart->SetCurrentSplit(iSplit);
+        kPart->SetSplitID(iID);
+    } else {
+        engine::Log::Error("EnemyManager - SpawnSplitBoss(). The split boss template carries no SplitEnemy");
+    }
     kEnemy->Spawn(atPath, nullptr, 0);
     m_akActiveEnemies.push_back(kEnemy);
+    ++m_iSpawned;
     return kEnemy;
 }
 

@@ -25,6 +25,7 @@ namespace duskmere {
 
 class Circle;
 class IMatchStore;
+class ITowerField;
 
 class EnemyManager : public BaseGameplayManager {
 public:
@@ -73,6 +74,12 @@ public:
     // The kind's pool; null for kinds the level does not use.
     const calyx::ElasticPool<BaseEnemy>* PoolOf(eEnemyType eEnemy) const;
 
+    // The towers on the battleground, as the tower manager installs them; null without one.
+    ITowerField* TowerField() const { return m_kTowerField; }
+    void SetTowerField(ITowerField* kField) { m_kTowerField = kField; }
+    // Every enemy that entered the battleground this match: spawned, generated or split off.
+    int SpawnedCount() const { return m_iSpawned; }
+
     // Callbacks handed to every enemy.
     void OnEnemyDeath(BaseEnemy* kEnemy);
     void OnEnemyRemoved(BaseEnemy* kEnemy);
@@ -102,6 +109,8 @@ private:
     float m_fMaxOffset = 0;
     std::array<std::unique_ptr<calyx::ElasticPool<BaseEnemy>>, kEnemyTypeCount> m_apEnemies;
     int m_iMissingSpawnsPerBattlecry = 0;
+    int m_iSpawned = 0;
+    ITowerField* m_kTowerField = nullptr;
     // Inactive holder of the loaded templates the pools copy from.
     engine::Ref<engine::GameObject> m_oTemplates;
 };

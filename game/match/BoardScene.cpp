@@ -19,6 +19,7 @@
 #include "game/core/SortingLayers.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
+#include "game/rings/EnemyRoutes.h"
 #include "game/rings/PathElement.h"
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
@@ -103,6 +104,29 @@ float RingArtScale(const engine::Sprite& art, float outerEdge) {
     return artOuter > 0 ? outerEdge / artOuter : 1.0f;
 }
 
+}  // namespace
+
+namespace {
+// The bosses' own routes, fixed in the world under the board root.
+void BuildEnemyRoutes(engine::Engine& e, engine::Transform* root, const BoardData& board) {
+    const BoardEnemyRoutesData& d = board.EnemyRoutes();
+    engine::GameObject* o = e.CreateGameObject("EnemyRoutes", root);
+    auto* routes = o->AddComponent<EnemyRoutes>();
+    auto route = [&](const char* sName, const std::vector<engine::Vector2>& points) {
+        engine::GameObject* holder = e.CreateGameObject(sName, o->GetTransform());
+        EnemyRoutes::Route r;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            engine::GameObject* wp = e.CreateGameObject(fmt::format("Waypoint {}", i), holder->GetTransform());
+            wp->GetTransform()->SetPosition(engine::Vector3(points[i]));
+            r.emplace_back(wp->GetTransform());
+        }
+        return r;
+    };
+    for (const auto& p : d.GhostPaths()) routes->m_akGhostPaths.push_back(route("Ghost", p));
+    for (const auto& p : d.GeneratorPaths()) routes->m_akGeneratorPaths.push_back(route("Generator", p));
+    routes->m_kInhibitorPath = route("Inhibitor", d.InhibitorPath());
+    for (const auto& k : d.SplitLandings()) routes->m_akSplitLandings.push_back({k.iRing, k.iPath, k.iPoint});
+}
 }  // namespace
 
 void BoardScene::Build(engine::Engine& e, const BoardData& board) {
@@ -245,7 +269,9 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
         mo->GetTransform()->SetPosition(engine::Vector3(p * fFit));
         mo->AddComponent<SpawnAnticipationPositioner>()->m_eCardinal = eSector;
     }
+    BuildEnemyRoutes(e, root->GetTransform(), board);
 }
+
 
 void BoardScene::RegisterBoardScenes(engine::Engine& kEngine, const ContentLibrary& kContent) {
     for (const BoardData& board : kContent.Boards()) {

@@ -3,6 +3,7 @@
 // shot timer, the projectile pool, upgrade levels, inhibition and pause. The kinds override
 // ComputeTargetAttack / Shoot; the shot timer step is shared through TickShotTimer.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     const std::vector<Projectile*>& ActiveProjectiles() const { return m_akActiveProjectiles; }
     float InhibitionTime() const { return m_fInhibitionTime; }
     bool IsInhibited() const { return m_fInhibitionTime > 0; }
+    // Which placement of this pooled tower stands: the tower manager numbers every placement.
+    std::uint64_t Placement() const { return m_uPlacement; }
+    void SetPlacement(std::uint64_t u) { m_uPlacement = u; }
     IGameplayManager* GameplayManager() const { return m_kGameplayManager.Get(); }
     duskmere::TowerManager* TowerManager() const { return m_kTowerManager.Get(); }
     duskmere::EnemyManager* EnemyManager() const { return m_kEnemyManager.Get(); }
@@ -142,6 +146,7 @@ private:
     int m_iCurrentUpgrade = 0;
     std::vector<Projectile*> m_akActiveProjectiles;
     float m_fInhibitionTime = 0;
+    std::uint64_t m_uPlacement = 0;
     engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::TowerManager> m_kTowerManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;

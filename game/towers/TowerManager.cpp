@@ -11,9 +11,11 @@
 #include "game/core/IGameplayManager.h"
 #include "game/core/IMatchStore.h"
 #include "game/core/LevelData.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/BaseTower.h"
+#include "game/towers/Projectile.h"
 #include "game/towers/TowerDataManager.h"
 
 namespace duskmere {
@@ -35,6 +37,9 @@ TowerManager::~TowerManager() = default;
 
 void TowerManager::OnCreate() {
     BaseGameplayManager::OnCreate();
+    // The bosses and the Parasol ask the enemy manager for the towers.
+    if (IGameplayManager* gm = GameplayManager())
+        if (duskmere::EnemyManager* em = gm->EnemyManager()) em->SetTowerField(this);
     engine::GameObject* oHolder = GetEngine().CreateGameObject("TowerTemplates", GetTransform());
     oHolder->SetActive(false);
     m_oTemplates = oHolder;
@@ -42,6 +47,8 @@ void TowerManager::OnCreate() {
 }
 
 void TowerManager::OnDestroy() {
+    if (IGameplayManager* gm = GameplayManager())
+        if (duskmere::EnemyManager* em = gm->EnemyManager(); em && em->TowerField() == this) em->SetTowerField(nullptr);
     for (auto& p : m_apTowers) p.reset();
     m_akActiveTowers.clear();
 }
@@ -103,6 +110,7 @@ BaseTower* TowerManager::PlaceTower(eTowerType eTower, Slot* kSlot) {
         return nullptr;
     }
     kTower->Activate(kSlot);
+    kTower->SetPlacement(++m_uPlacements);
     m_akActiveTowers.push_back(kTower);
     kSlot->SetTowerOnSlot(kTower);
     if (++m_aiTowersPerType[Index(eTower)] == 1) m_aeTowersTypeOnBattlefield.push_back(eTower);
@@ -186,6 +194,43 @@ BaseTower* TowerManager::ClosestTower(const engine::Transform* tTransform) const
         }
     }
     return kBest;
+}
+
+std::optional<ITowerField::Placed> TowerManager::ClosestTower(engine::Vector3 vPos) const {
+    BaseTower* kBest = nullptr;
+    float fBest = std::numeric_limits<float>::infinity();
+    for (BaseTower* t : m_akActiveTowers) {
+        const float d = engine::Vector3::Distance(t->GetTransform()->Position(), vPos);
+        if (d < fBest) {
+            fBest = d;
+            kBest = t;
+        }
+    }
+    if (!kBest) return std::nullopt;
+    const duskmere::Slot* kSlot = kBest->Slot();
+    const engine::Vector3 vTower = kBest->GetTransform()->Position();
+    return Placed{kBest, kBest->Placement(), vTower, kSlot ? kSlot->GetTransform()->Position() : vTower};
+}
+
+BaseTower* TowerManager::PlacedTower(const Placed& kPlaced) const {
+    for (BaseTower* t : m_akActiveTowers)
+        if (t == kPlaced.kTower && t->Placement() == kPlaced.uPlacement) return t;
+    return nullptr;
+}
+
+bool TowerManager::IsStillPlaced(const Placed& kPlaced) const { return PlacedTower(kPlaced) != nullptr; }
+
+void TowerManager::DestroyTower(const Placed& kPlaced) {
+    if (BaseTower* t = PlacedTower(kPlaced)) RemoveTower(t);
+}
+
+bool TowerManager::IsMissileArriving(engine::Vector3 vPos, float fDistance) const {
+    for (BaseTower* t : m_akActiveTowers) {
+        if (t->TowerType() != eTowerType::Missile) continue;
+        for (const Projectile* p : t->ActiveProjectiles())
+            if (p && engine::Vector3::Distance(p->GetTransform()->Position(), vPos) <= fDistance) return true;
+    }
+    return false;
 }
 
 std::optional<std::vector<BaseTower*>> TowerManager::ActiveTowersOfType(eTowerType eTower) const {

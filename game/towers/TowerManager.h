@@ -16,6 +16,7 @@
 #include "framework/calyx/pools/Pool.h"
 #include "game/core/BaseGameplayManager.h"
 #include "game/core/TowerType.h"
+#include "game/enemies/ITowerField.h"
 
 namespace engine {
 class GameObject;
@@ -27,7 +28,7 @@ namespace duskmere {
 class BaseTower;
 class Slot;
 
-class TowerManager : public BaseGameplayManager {
+class TowerManager : public BaseGameplayManager, public ITowerField {
 public:
     TowerManager();
     ~TowerManager() override;
@@ -38,7 +39,7 @@ public:
     engine::Event<BaseTower*> OnTowerUpgrade;
 
     // Kinds with at least one tower placed, in the order their first tower was placed.
-    const std::vector<eTowerType>& TowersTypeOnBattlefield() const { return m_aeTowersTypeOnBattlefield; }
+    const std::vector<eTowerType>& TowersTypeOnBattlefield() const override { return m_aeTowersTypeOnBattlefield; }
     bool IsLoaded() const { return m_bIsLoaded; }
     // Placed towers in placing order.
     const std::vector<BaseTower*>& ActiveTowers() const { return m_akActiveTowers; }
@@ -52,7 +53,6 @@ public:
     BaseTower* PlaceTower(eTowerType eTower, Slot* kSlot);
     void RemoveTower(BaseTower* kTower);
     void UpgradeTower(BaseTower* kTower);
-    void InhibitTowers(eTowerType eTower, float fDuration);
     BaseTower* ClosestTower(const engine::GameObject* oObject) const;
     BaseTower* ClosestTower(const engine::Transform* tTransform) const;
     // Null (not an empty list) when no tower of the kind is placed.
@@ -64,6 +64,14 @@ public:
     bool BuyAndUpgradeTower(BaseTower* kTower);
     // Refunds through the store, then removes.
     void SellTower(BaseTower* kTower);
+
+    // ---- what enemies ask of the towers ----
+    bool HasTowers() const override { return !m_akActiveTowers.empty(); }
+    std::optional<Placed> ClosestTower(engine::Vector3 vPos) const override;
+    bool IsStillPlaced(const Placed& kPlaced) const override;
+    void DestroyTower(const Placed& kPlaced) override;
+    void InhibitTowers(eTowerType eTower, float fDuration) override;
+    bool IsMissileArriving(engine::Vector3 vPos, float fDistance) const override;
 
     // The kind's pool; null for kinds without one.
     const calyx::Pool<BaseTower>* PoolOf(eTowerType eTower) const;
@@ -78,6 +86,9 @@ protected:
 private:
     engine::Routine LoadRoutine();
     void Forget(BaseTower* kTower);
+    BaseTower* PlacedTower(const Placed& kPlaced) const;
+
+    std::uint64_t m_uPlacements = 0;
 
     std::vector<eTowerType> m_aeTowersTypeOnBattlefield;
     bool m_bIsLoaded = false;

@@ -514,6 +514,10 @@ def particles():
     doc.add(path("M0 -24 C12 -14 14 4 0 24 C-4 10 -12 0 -6 -10 C-4 -16 -2 -20 0 -24 Z", fill=doc.radial([(0, P.WHITE), (0.6, P.MINT), (1, P.TEAL)]),
                  opacity=0.85))
     save("fx/wisp", doc)
+    # the shadow a flyer casts on the board below it
+    doc = Doc(64, 24)
+    doc.add(ellipse(0, 0, 30, 10, fill=doc.radial([(0, P.INK, 0.75), (0.7, P.INK, 0.45), (1, P.INK, 0.0)])))
+    save("fx/shadow", doc)
     # frame sequences: hit, freeze, death puff, slot opening, coin spin
     def seq(name, n, fps, draw, size=64):
         names = []

@@ -32,7 +32,7 @@ NAMES = {
     "battle_cry": "Enemies/BattleCry/1", "battle_cry_2": "Enemies/BattleCry/2",
     "shield": "Enemies/Shield", "freeze": "Enemies/Freeze", "slow": "Enemies/Slow",
     "ghost_vanish": "Enemies/GhostVanish", "ghost_appear": "Enemies/GhostAppear", "split": "Enemies/Split",
-    "spit": "Enemies/Spit", "leader_effect": "Enemies/LeaderEffect",
+    "spit": "Enemies/Spit", "leader_effect": "Enemies/LeaderEffect", "land": "Enemies/Land",
     "life_up": "Match/LifeUp", "life_lost": "Match/LifeLost", "coin": "Match/Coins", "wave_warning": "Match/WaveStart",
     "victory": "Match/Success", "defeat": "Match/GameOver", "ui_click": "UI/Click",
     "bonus_spawn": "Bonus/Spawn", "bonus_hit": "Bonus/Hit", "bonus_steps": "Bonus/Steps",
@@ -230,6 +230,11 @@ def enemy_sounds():
     for i in range(3):
         b.add(tone(90, 0.15, wave_="tri", a=0.01, d=0.05, s=0.5, r=0.05, glide=60), i * 0.15, 0.7)
     emit("spit", b, volume=0.6)
+    # a split part landing: a soft thump and a puff of dust
+    b = sfx(0.4)
+    b.add(tone(110, 0.25, wave_="tri", a=0.002, d=0.08, s=0.2, r=0.1, glide=55), 0, 0.8)
+    b.add(noise(0.3, a=0.002, d=0.1, s=0.1, r=0.15, lowpass=0.1, seed=54), 0.01, 0.5)
+    emit("land", b, volume=0.55)
     b = sfx(0.8)
     for i, n in enumerate((72, 76, 79)):
         b.add(tone(midi(n), 0.5, a=0.01, d=0.15, s=0.4, r=0.25), i * 0.08, 0.45)

@@ -139,6 +139,7 @@ protected:
         m_kPoint = o->AddComponent<SpawnPoint>();
         m_kPoint->m_iID = 0;
         m_kPoint->m_atPath = {Waypoint(o->GetTransform(), {10, 0, 0}), Waypoint(o->GetTransform(), {6, 0, 0})};
+        if (m_fnAfterBoard) m_fnAfterBoard();
     }
 
     // A free-standing path of world points, for enemies spawned by hand.
@@ -167,6 +168,8 @@ protected:
 
     // Runs after the templates are registered, before the match loads.
     std::function<void()> m_fnBeforeLoad;
+    // Runs at the end of the board's builder, for board objects a test adds.
+    std::function<void()> m_fnAfterBoard;
     int m_iRings = 1;
     GameplayManager* m_kGm = nullptr;
     MatchStoreManager* m_kStore = nullptr;

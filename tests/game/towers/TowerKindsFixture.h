@@ -1,7 +1,7 @@
 #pragma once
-// A match for the tower kinds: the enemy fixture's match and board, with a flying stand-in
-// for the flying kinds (TinyWings, AngryBird), enemies that stand still where a test puts
-// them, and towers built from the shipped templates straight onto the ring's slots (no tower
+// A match for the tower kinds: the enemy fixture's match and board with the shipped enemy
+// kinds (TinyWings and AngryBird fly, the inhibitor is a boss), enemies that stand still
+// where a test puts them, and towers built from the shipped templates straight onto the ring's slots (no tower
 // manager: these tests look at one tower at a time).
 // Enemies stand on a path towards the origin, so the one nearer the origin is the more
 // advanced whatever its distance to a tower.
@@ -32,16 +32,6 @@ protected:
     void LoadKindsMatch() {
         auto fnBefore = m_fnBeforeLoad;
         m_fnBeforeLoad = [this, fnBefore] {
-            for (eEnemyType eFlyer : {kFlyingKind, kToughFlyingKind}) {
-                m_engine->Templates().Register(EnemyDataManager::GetTemplateLocation(eFlyer),
-                                               [eFlyer](engine::GameObject& oRoot) {
-                                                   auto* e = oRoot.AddComponent<FlyingTestEnemy>();
-                                                   e->m_eEnemyType = eFlyer;
-                                                   engine::GameObject* oHit = oRoot.GetEngine().CreateGameObject(
-                                                       "HitTarget", oRoot.GetTransform());
-                                                   e->m_tHitTarget = oHit->GetTransform();
-                                               });
-            }
             RegisterTowerTemplates(*m_engine);
             if (fnBefore) fnBefore();
         };

@@ -290,9 +290,10 @@ TEST_F(TowerKinds, ZapperChainsUpToItsLengthWithoutRevisitingAndMultipliesOnFlye
     auto* t = dynamic_cast<ZapperTower*>(Tower(eTowerType::Zapper, {2.5f, 1, 0}));
     ASSERT_NE(t, nullptr);
     // A row one unit apart: the first link's nearest other is the second, whose nearest not
-    // yet hit is the third (the first lies as near but is in the chain).
-    BaseEnemy* e1 = Stand(eEnemyType::HalfStep, {1, 0, 0});
-    BaseEnemy* e2 = Stand(kToughFlyingKind, {2, 0, 0});
+    // yet hit is the third (the first lies as near but is in the chain). The flyer, ranked
+    // by its straight way to Bodrin, is the most advanced and so the first link.
+    BaseEnemy* e1 = Stand(kToughFlyingKind, {1, 0, 0});
+    BaseEnemy* e2 = Stand(eEnemyType::BigFoot, {2, 0, 0});
     BaseEnemy* e3 = Stand(eEnemyType::InhibitorBoss, {3, 0, 0});
     BaseEnemy* e4 = Stand(eEnemyType::HalfStep, {4, 0, 0});
     m_engine->Step();
@@ -302,8 +303,8 @@ TEST_F(TowerKinds, ZapperChainsUpToItsLengthWithoutRevisitingAndMultipliesOnFlye
     EXPECT_EQ(t->EnemiesInRay()[2].Get(), e3);
     const float D = d.Damage();
     const float M = d.FlyingDmgMultiplier();
-    EXPECT_FLOAT_EQ(Lost(e1), std::max(D - e1->Barrier(), 0.0f));
-    EXPECT_FLOAT_EQ(Lost(e2), std::max(D * M - e2->Barrier(), 0.0f));
+    EXPECT_FLOAT_EQ(Lost(e1), std::max(D * M - e1->Barrier(), 0.0f));
+    EXPECT_FLOAT_EQ(Lost(e2), std::max(D - e2->Barrier(), 0.0f));
     EXPECT_FLOAT_EQ(Lost(e3), std::max(D * M - e3->Barrier(), 0.0f));
     EXPECT_EQ(Lost(e4), 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The enemy match fixture with a tower manager, every tower kind unlocked unless told
-// otherwise, three slots on ring 1 and a flying stand-in for TinyWings. Enemies are placed by
+// otherwise, three slots on ring 1; TinyWings is the shipped flyer. Enemies are placed by
 // hand and stand still (speed 0) so distances are exact.
 
 #include <memory>
@@ -17,11 +17,6 @@
 #include "tests/game/enemies/EnemyMatchFixture.h"
 
 namespace duskmere::test {
-
-class FlyingTestEnemy : public BaseEnemy {
-public:
-    bool IsFlying() const override { return true; }
-};
 
 // Counts its shots, to read the shot timer from outside.
 class CountingTower : public BaseTower {
@@ -44,7 +39,9 @@ class TowerMatch : public EnemyMatch {
 protected:
     // A level using HalfStep and TinyWings (waves never start: the match is not started).
     nlohmann::json TowerLevel() {
-        nlohmann::json j = EnemyLevel(1, {Wave(1000, {Spawn("HalfStep", 0), Spawn("TinyWings", 0)})});
+        std::vector<nlohmann::json> akSpawns = {Spawn("HalfStep", 0), Spawn("TinyWings", 0)};
+        for (const std::string& s : m_asExtraKinds) akSpawns.push_back(Spawn(s, 0));
+        nlohmann::json j = EnemyLevel(1, {Wave(1000, akSpawns)});
         j["circleSlots"] = {{{"circleId", 1},
                              {"slots", {{{"slotId", 0}, {"wave", 0}}, {{"slotId", 1}, {"wave", 0}},
                                         {{"slotId", 2}, {"wave", 0}}}}}};
@@ -57,7 +54,6 @@ protected:
         if (HasFatalFailure()) return;
         m_iRings = 1;
         RegisterEnemyTemplates(*m_engine);
-        RegisterFlyingTemplate();
         for (int i = 0; i < kTowerTypeCount; ++i) {
             const auto eKind = static_cast<eTowerType>(i);
             TowerBehaviourFactory fn = [](engine::GameObject& o) { return o.AddComponent<BaseTower>(); };
@@ -90,19 +86,6 @@ protected:
         for (std::size_t i = 0; i < 3; ++i) SlotAt(static_cast<int>(i))->GetTransform()->SetPosition(avSlots[i]);
     }
 
-    void RegisterFlyingTemplate() {
-        m_engine->Templates().Register("Enemies/TinyWings", [](engine::GameObject& o) {
-            auto* r = o.GetEngine().CreateGameObject("Sprite", o.GetTransform())->AddComponent<engine::SpriteRenderer>();
-            auto* a = o.AddComponent<calyx::SpriteAnimation>();
-            a->SetTarget(r);
-            auto* e = o.AddComponent<FlyingTestEnemy>();
-            e->m_eEnemyType = eEnemyType::TinyWings;
-            e->m_kAnimations = a;
-            e->m_kSpriteRenderer = r;
-            e->m_kAnimIdle = e->m_kAnimWalk = e->m_kAnimDie = OneFrameClip();
-        });
-    }
-
     SlotsManager* Slots() const { return m_akRings[0]->GetGameObject()->GetComponent<SlotsManager>(); }
     Slot* SlotAt(int i) const { return Slots()->Slots()[static_cast<std::size_t>(i)].Get(); }
 
@@ -125,6 +108,8 @@ protected:
     }
 
     std::vector<std::pair<eTowerType, TowerBehaviourFactory>> m_akBehaviours;
+    // More kinds for the level's pools.
+    std::vector<std::string> m_asExtraKinds;
     TowerManager* m_kTowers = nullptr;
 };
 
