@@ -1,10 +1,11 @@
 #include "app/HeadlessMatch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
-#include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,23 +50,27 @@ std::optional<engine::InputRecording> ReadReplay(const std::string& path, std::o
     return recording;
 }
 
-// Counts deaths by watching the enemy list: an enemy stays listed while it fades.
+// Counts deaths by watching the enemy list: an enemy stays listed while it fades. Two
+// sorted lists trade places each frame, so the watch keeps its storage.
 class DeathWatch {
 public:
     void Update(const EnemyManager* kEnemies, Counters& c) {
         if (!kEnemies) return;
-        std::unordered_set<const BaseEnemy*> now;
+        m_now.clear();
         for (const BaseEnemy* e : kEnemies->ActiveEnemies()) {
             // An arrival at the centre is dead too, with life left.
             if (!e || !e->IsDead() || e->Life() > 0) continue;
-            now.insert(e);
-            if (!m_dead.count(e)) ++c.enemiesKilled;
+            m_now.push_back(e);
         }
-        m_dead.swap(now);
+        std::sort(m_now.begin(), m_now.end());
+        m_now.erase(std::unique(m_now.begin(), m_now.end()), m_now.end());
+        for (const BaseEnemy* e : m_now)
+            if (!std::binary_search(m_dead.begin(), m_dead.end(), e)) ++c.enemiesKilled;
+        m_dead.swap(m_now);
     }
 
 private:
-    std::unordered_set<const BaseEnemy*> m_dead;
+    std::vector<const BaseEnemy*> m_dead, m_now;
 };
 
 }  // namespace

@@ -44,7 +44,8 @@ public:
     void StopAllRoutines();
 
 protected:
-    Component() = default;
+    // Room for a couple of routines, so a pooled object's first routine mid-match does not allocate.
+    Component() { m_routines.reserve(2); }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}

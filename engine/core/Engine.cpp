@@ -276,24 +276,27 @@ void Engine::SyncObject(GameObject& go) {
     }
     if (go.m_destroying) return;
     DispatchScope scope(*this);
-    // Hooks may add, remove or destroy components and children: walk a snapshot.
+    // Hooks may add, remove or destroy components and children: walk a snapshot. The
+    // snapshots share one stack per kind with the nested calls, read by index.
     if (go.m_components.size() == 1) {
         Ref<Component> only(go.m_components[0].get());
         SyncComponentNow(*only);
     } else if (!go.m_components.empty()) {
-        std::vector<Ref<Component>> components;
-        components.reserve(go.m_components.size());
-        for (auto& c : go.m_components) components.emplace_back(c.get());
-        for (auto& r : components)
-            if (Component* c = r.Get(); c && c->m_gameObject == &go) SyncComponentNow(*c);
+        const std::size_t base = m_syncComponents.size();
+        for (auto& c : go.m_components) m_syncComponents.emplace_back(c.get());
+        const std::size_t end = m_syncComponents.size();
+        for (std::size_t i = base; i < end; ++i)
+            if (Component* c = m_syncComponents[i].Get(); c && c->m_gameObject == &go) SyncComponentNow(*c);
+        m_syncComponents.resize(base);
     }
     if (!go.m_transform.m_children.empty()) {
-        std::vector<Ref<GameObject>> children;
-        children.reserve(go.m_transform.m_children.size());
-        for (Transform* t : go.m_transform.m_children) children.emplace_back(t->m_gameObject);
-        for (auto& r : children)
-            if (GameObject* child = r.Get(); child && child->m_transform.m_parent == &go.m_transform)
+        const std::size_t base = m_syncChildren.size();
+        for (Transform* t : go.m_transform.m_children) m_syncChildren.emplace_back(t->m_gameObject);
+        const std::size_t end = m_syncChildren.size();
+        for (std::size_t i = base; i < end; ++i)
+            if (GameObject* child = m_syncChildren[i].Get(); child && child->m_transform.m_parent == &go.m_transform)
                 SyncObject(*child);
+        m_syncChildren.resize(base);
     }
 }
 
@@ -406,14 +409,15 @@ void Engine::RemoveTicker(ITicker* ticker) {
 void Engine::ProcessDeferredDestroys() {
     // Destroys requested by OnDestroy run in the same step; the bound stops a ping-pong.
     for (int round = 0; round < 16 && !m_pendingDestroys.empty(); ++round) {
-        std::vector<PendingDestroy> batch;
-        batch.swap(m_pendingDestroys);
-        for (auto& p : batch) {
+        // Two lists that trade places keep their storage from frame to frame.
+        m_destroyBatch.swap(m_pendingDestroys);
+        for (auto& p : m_destroyBatch) {
             if (GameObject* go = p.object.Get())
                 DestroyObjectNow(*go);
             else if (Component* c = p.component.Get())
                 DestroyComponentNow(*c);
         }
+        m_destroyBatch.clear();
     }
 }
 

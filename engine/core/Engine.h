@@ -162,6 +162,10 @@ private:
     std::vector<Component*> m_firstFrameQueue;
     std::vector<Component*> m_firstFrameBatch;
     std::vector<PendingDestroy> m_pendingDestroys;
+    std::vector<PendingDestroy> m_destroyBatch;
+    // Snapshot stacks of SyncObject (see there).
+    std::vector<Ref<Component>> m_syncComponents;
+    std::vector<Ref<GameObject>> m_syncChildren;
 
     int m_buildDepth = 0;
     std::vector<Ref<GameObject>> m_buildTouched;

@@ -3,6 +3,7 @@
 // and the command line can keep stdout clean for machine-readable output.
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +31,33 @@ public:
 
     template <class... Args>
     static void Debug(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        Format(LogLevel::Debug, f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Message(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Log, fmt::format(f, std::forward<Args>(args)...));
+        Format(LogLevel::Log, f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+        Format(LogLevel::Warning, f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        Format(LogLevel::Error, f, std::forward<Args>(args)...);
     }
 
     static void Write(LogLevel level, std::string_view text);
+
+private:
+    // Formats on the stack: a line of a few hundred characters costs no heap.
+    template <class... Args>
+    static void Format(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    }
+
+public:
 
     // Replaces the sink; returns the previous one. An empty sink restores the default
     // (stderr, lines below the threshold dropped).

@@ -42,6 +42,74 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace detail {
+namespace {
+
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB are kept
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct BlockPool {
+    FreeNode* heads[kClasses] = {};
+    ~BlockPool();
+};
+
+// Set while this thread's pool can take blocks back (not before it exists nor after it went).
+thread_local bool t_poolOpen = false;
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool() {
+    t_poolOpen = false;
+    for (FreeNode*& head : heads)
+        while (head) {
+            FreeNode* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+}
+
+std::size_t SizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+
+// The sanitizers see every frame as its own allocation, so use-after-free stays visible.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+}  // namespace
+
+void* AllocateBlock(std::size_t bytes) {
+    const std::size_t c = SizeClass(bytes);
+    if (!kRecycle || c == 0 || c > kClasses) return ::operator new(bytes);
+    BlockPool& pool = t_pool;
+    t_poolOpen = true;
+    if (FreeNode* node = pool.heads[c - 1]) {
+        pool.heads[c - 1] = node->next;
+        return node;
+    }
+    return ::operator new(c * kGrain);
+}
+
+void FreeBlock(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    const std::size_t c = SizeClass(bytes);
+    if (!kRecycle || c == 0 || c > kClasses || !t_poolOpen) {
+        ::operator delete(block);
+        return;
+    }
+    FreeNode* node = static_cast<FreeNode*>(block);
+    node->next = t_pool.heads[c - 1];
+    t_pool.heads[c - 1] = node;
+}
 
 bool SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::function<bool()>* predicate,
                const std::shared_ptr<RoutineStatus>* other) {

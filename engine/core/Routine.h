@@ -15,6 +15,7 @@
 // Stopping destroys the coroutine frame: the remaining code never runs, locals are destructed.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,24 @@ struct RoutineStatus {
 };
 
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Until, While, Routine };
+
+// Coroutine frames and status blocks come and go with every short routine (a shot, a sound,
+// an animation); they are recycled per thread in size classes so the steady state does not
+// reach the heap.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
 
 }  // namespace detail
 
@@ -84,6 +103,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        static void* operator new(std::size_t bytes) { return detail::AllocateBlock(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeBlock(frame, bytes); }
     };
 
     Routine() = default;

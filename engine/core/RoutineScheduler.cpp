@@ -25,13 +25,20 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    auto owned = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> owned;
+    if (!m_freeTasks.empty()) {
+        owned = std::move(m_freeTasks.back());
+        m_freeTasks.pop_back();
+        *owned = RoutineTask{};
+    } else {
+        owned = std::make_unique<RoutineTask>();
+    }
     RoutineTask* t = owned.get();
     t->scheduler = this;
     t->root = h;
     t->leaf = h;
     t->owner = owner;
-    t->status = std::make_shared<detail::RoutineStatus>();
+    t->status = std::allocate_shared<detail::RoutineStatus>(detail::BlockAllocator<detail::RoutineStatus>{});
     t->status->running = true;
     t->status->task = t;
     h.promise().task = t;
@@ -56,12 +63,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle, const Component* requir
 
 void RoutineScheduler::StopAll(Component* owner) {
     if (!owner || owner->m_routines.empty()) return;
-    std::vector<RoutineTask*> tasks;
-    tasks.swap(owner->m_routines);
-    for (RoutineTask* t : tasks) {
-        t->owner = nullptr;
-        StopTask(*t);
-    }
+    // A stack shared with nested calls (a stopped frame's locals may stop other routines);
+    // the owner's list keeps its storage for the next routine.
+    const std::size_t base = m_stopping.size();
+    m_stopping.insert(m_stopping.end(), owner->m_routines.begin(), owner->m_routines.end());
+    owner->m_routines.clear();
+    const std::size_t end = m_stopping.size();
+    for (std::size_t i = base; i < end; ++i) m_stopping[i]->owner = nullptr;
+    for (std::size_t i = base; i < end; ++i) StopTask(*m_stopping[i]);
+    m_stopping.resize(base);
 }
 
 void RoutineScheduler::StopEverything() {
@@ -168,7 +178,9 @@ void RoutineScheduler::Compact() {
     if (m_resumeDepth > 0 || m_finishedSinceCompact == 0) return;
     m_finishedSinceCompact = 0;
     std::erase_if(m_endOfFrame, [](RoutineTask* t) { return t->finished; });
-    std::erase_if(m_tasks, [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->executing; });
+    for (auto& t : m_tasks)
+        if (t->finished && !t->executing) m_freeTasks.push_back(std::move(t));
+    std::erase(m_tasks, nullptr);
 }
 
 }  // namespace engine

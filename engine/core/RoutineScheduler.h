@@ -75,6 +75,8 @@ private:
     std::vector<std::unique_ptr<detail::RoutineTask>> m_tasks;
     std::vector<detail::RoutineTask*> m_endOfFrame;
     std::vector<detail::RoutineTask*> m_endOfFrameBatch;
+    std::vector<std::unique_ptr<detail::RoutineTask>> m_freeTasks;  // finished, for reuse
+    std::vector<detail::RoutineTask*> m_stopping;
     std::size_t m_finishedSinceCompact = 0;
     std::uint64_t m_serial = 0;
     std::size_t m_running = 0;

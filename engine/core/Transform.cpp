@@ -155,6 +155,11 @@ void Transform::DetachFromParent() {
     }
 }
 
+void Transform::SetSceneOfSubtree(Scene* scene) {
+    m_gameObject->m_scene = scene;
+    for (Transform* c : m_children) c->SetSceneOfSubtree(scene);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == m_parent) return;
     GameObject& go = *m_gameObject;
@@ -180,14 +185,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         m_parent = parent;
         parent->m_children.push_back(this);
         // A child lives in its parent's scene.
-        Scene* scene = parent->m_gameObject->m_scene;
-        std::vector<Transform*> stack{this};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            t->m_gameObject->m_scene = scene;
-            for (Transform* c : t->m_children) stack.push_back(c);
-        }
+        SetSceneOfSubtree(parent->m_gameObject->m_scene);
     } else if (go.m_scene) {
         go.m_scene->AddRoot(&go);
     }

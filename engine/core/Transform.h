@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class Scene;
 
 enum class Space { Self, World };
 
@@ -76,6 +77,7 @@ private:
     explicit Transform(GameObject& owner);
 
     void DetachFromParent();
+    void SetSceneOfSubtree(Scene* scene);
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -56,11 +55,11 @@ engine::Vector3 TurnedSlotPosition(const Slot& kSlot, const std::vector<float>& 
     return TurnAbout(SlotPosition(kSlot), circle->GetTransform()->Position(), ExtraAngle(afExtra, circle->CircleIndex()));
 }
 
-std::vector<engine::Vector3> Positions(const PathElement::TransformList& atList, engine::Vector3 vCentre, float fDegrees) {
-    std::vector<engine::Vector3> out;
+void Positions(const PathElement::TransformList& atList, engine::Vector3 vCentre, float fDegrees,
+               std::vector<engine::Vector3>& avOut) {
+    avOut.clear();
     for (const auto& ref : atList)
-        if (const engine::Transform* t = ref.Get()) out.push_back(TurnAbout(t->Position(), vCentre, fDegrees));
-    return out;
+        if (const engine::Transform* t = ref.Get()) avOut.push_back(TurnAbout(t->Position(), vCentre, fDegrees));
 }
 
 void Sample(std::vector<RouteSample>& akOut, engine::Vector3 vFrom, const std::vector<engine::Vector3>& avPoints,
@@ -86,22 +85,38 @@ engine::Vector3 SlotPosition(const Slot& kSlot) {
 
 std::vector<RouteSample> EnemyRoute(const GameplayManager& kMatch, const std::vector<float>& afExtraDegrees) {
     std::vector<RouteSample> route;
+    RouteScratch scratch;
+    EnemyRoute(kMatch, afExtraDegrees, route, scratch);
+    return route;
+}
+
+void EnemyRoute(const GameplayManager& kMatch, const std::vector<float>& afExtraDegrees, std::vector<RouteSample>& route,
+                RouteScratch& kScratch) {
+    route.clear();
     const CirclesManager* circles = kMatch.CirclesManager();
     const SpawnManager* spawner = kMatch.SpawnManager();
-    if (!circles || !spawner) return route;
-    // How often each spawn point is used decides how much its route counts.
-    std::map<int, int> uses;
+    if (!circles || !spawner) return;
+    // How often each spawn point is used decides how much its route counts (by point id).
+    auto& uses = kScratch.aUses;
+    uses.clear();
     int total = 0;
     for (const auto& wave : kMatch.LevelData().Waves())
         for (const auto& spawn : wave.Spawns()) {
-            ++uses[spawn.Point()];
+            auto it = std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == spawn.Point(); });
+            if (it == uses.end()) uses.push_back({spawn.Point(), 1});
+            else ++it->second;
             ++total;
         }
+    std::sort(uses.begin(), uses.end());
+    auto& lead = kScratch.avLead;
+    auto& main = kScratch.avMain;
+    auto& bestMain = kScratch.avBestMain;
+    auto& bestAlt = kScratch.avBestAlt;
     for (const auto& [id, count] : uses) {
         const SpawnPoint* point = spawner->GetSpawnPoint(id);
         if (!point) continue;
         const float weight = static_cast<float>(count) / static_cast<float>(total);
-        std::vector<engine::Vector3> lead;
+        lead.clear();
         for (const auto& ref : point->Path())
             if (const engine::Transform* t = ref.Get()) lead.push_back(t->Position());
         engine::Vector3 at = lead.empty() ? point->GetTransform()->Position() : lead.back();
@@ -112,18 +127,19 @@ std::vector<RouteSample> EnemyRoute(const GameplayManager& kMatch, const std::ve
             const engine::Vector3 centre = c->GetTransform()->Position();
             const float extra = ExtraAngle(afExtraDegrees, ring);
             // The element whose first main waypoint is nearest; the earlier wins a tie.
-            std::vector<engine::Vector3> bestMain, bestAlt;
+            bestMain.clear();
+            bestAlt.clear();
             float bestDistance = std::numeric_limits<float>::infinity();
             for (const auto& ref : c->PathElements()) {
                 const PathElement* e = ref.Get();
                 if (!e) continue;
-                auto main = Positions(e->Path(), centre, extra);
+                Positions(e->Path(), centre, extra, main);
                 if (main.empty()) continue;
                 const float d = engine::Vector3::Distance(main.front(), at);
                 if (d < bestDistance) {
                     bestDistance = d;
-                    bestMain = std::move(main);
-                    bestAlt = Positions(e->Alternative(), centre, extra);
+                    bestMain.swap(main);
+                    Positions(e->Alternative(), centre, extra, bestAlt);
                 }
             }
             if (bestMain.empty()) continue;
@@ -133,7 +149,6 @@ std::vector<RouteSample> EnemyRoute(const GameplayManager& kMatch, const std::ve
             at = bestMain.back();
         }
     }
-    return route;
 }
 
 float RouteCoverage(const std::vector<RouteSample>& akRoute, engine::Vector3 vPosition, float fRange) {
@@ -161,30 +176,38 @@ void GreedyBot::Step(BotContext& kContext) {
     TryTurnRing(kContext, *towers, *circles);
 }
 
-std::vector<eTowerType> GreedyBot::KindsByPreference(BotContext& kContext, const MatchStoreManager& kStore,
-                                                     const TowerManager& kTowers) const {
+void GreedyBot::KindsByPreference(BotContext& kContext, const MatchStoreManager& kStore, const TowerManager& kTowers) {
     const auto& imposed = kContext.kMatch.LevelData().Towers();
-    std::vector<eTowerType> kinds = kStore.AvailableTowers();
+    std::vector<eTowerType>& kinds = m_aeKinds;
+    kinds.assign(kStore.AvailableTowers().begin(), kStore.AvailableTowers().end());
     // Fewest placed first, a kind the level imposes counting half, so the build mixes kinds
     // and leans on the level's own.
     auto weight = [&](eTowerType e) {
         const bool isImposed = std::find(imposed.begin(), imposed.end(), e) != imposed.end();
         return kTowers.TowersOfType(e) * (isImposed ? 1 : 2);
     };
-    std::stable_sort(kinds.begin(), kinds.end(), [&](eTowerType a, eTowerType b) { return weight(a) < weight(b); });
-    return kinds;
+    // A stable insertion sort: a handful of kinds, and no buffer to take.
+    for (std::size_t i = 1; i < kinds.size(); ++i)
+        for (std::size_t j = i; j > 0 && weight(kinds[j]) < weight(kinds[j - 1]); --j) std::swap(kinds[j], kinds[j - 1]);
+}
+
+const std::vector<RouteSample>& GreedyBot::Route(BotContext& kContext, const std::vector<float>& afExtra) {
+    EnemyRoute(kContext.kMatch, afExtra, m_akRoute, m_kRouteScratch);
+    return m_akRoute;
 }
 
 bool GreedyBot::TryBuild(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers,
                          CirclesManager& kCircles) {
-    std::vector<Slot*> open;
+    std::vector<Slot*>& open = m_akOpen;
+    open.clear();
     for (const auto& ref : kCircles.AllSlots())
         if (IsOpen(ref.Get())) open.push_back(ref.Get());
     if (open.empty()) return false;
 
     // The build menu's checks: offered, affordable, and a tower left to place.
     eTowerType kind = eTowerType::INVALID;
-    for (eTowerType e : KindsByPreference(kContext, kStore, kTowers)) {
+    KindsByPreference(kContext, kStore, kTowers);
+    for (eTowerType e : m_aeKinds) {
         if (kStore.IsTowerAvailable(e) && kStore.CanBuyTower(e) && kTowers.CanPlaceTower(e, open.front())) {
             kind = e;
             break;
@@ -193,9 +216,11 @@ bool GreedyBot::TryBuild(BotContext& kContext, MatchStoreManager& kStore, TowerM
     if (kind == eTowerType::INVALID) return false;
 
     // The open slots covering most of the route, equal ones in random order.
-    const auto route = EnemyRoute(kContext.kMatch);
+    m_afNoTurn.clear();
+    const auto& route = Route(kContext, m_afNoTurn);
     const float range = TowerDataManager::GetTower(kind).Levels().front().ShootDistance();
-    std::vector<Slot*> best;
+    std::vector<Slot*>& best = m_akBest;
+    best.clear();
     float bestCoverage = -1;
     for (Slot* slot : open) {
         const float c = RouteCoverage(route, SlotPosition(*slot), range);
@@ -214,7 +239,8 @@ bool GreedyBot::TryBuild(BotContext& kContext, MatchStoreManager& kStore, TowerM
 bool GreedyBot::TryUpgrade(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers) {
     // The management menu offers upgrades only once the profile allows them.
     if (!DataManager::CanUpgradeTower()) return false;
-    const auto route = EnemyRoute(kContext.kMatch);
+    m_afNoTurn.clear();
+    const auto& route = Route(kContext, m_afNoTurn);
     BaseTower* best = nullptr;
     float bestCoverage = 0;
     for (BaseTower* tower : kTowers.ActiveTowers()) {
@@ -251,7 +277,7 @@ void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, Circles
 
     // The route in range of the towers, summed over the towers, with the rings turned.
     auto score = [&](const std::vector<float>& afExtra) {
-        const auto route = EnemyRoute(kContext.kMatch, afExtra);
+        const auto& route = Route(kContext, afExtra);
         float covered = 0;
         for (const BaseTower* tower : kTowers.ActiveTowers())
             if (tower && tower->Slot())
@@ -259,7 +285,8 @@ void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, Circles
         return covered;
     };
     const std::size_t rings = static_cast<std::size_t>(kCircles.CircleCount());
-    const float now = score(std::vector<float>(rings, 0.0f));
+    m_afExtra.assign(rings, 0.0f);
+    const float now = score(m_afExtra);
     // The single ring turn that gains most, nearer turns first on equal gains.
     int bestRing = 0, bestStep = 0;
     // A turn reroutes the enemies: only a clear gain (a quarter more) is worth it.
@@ -270,7 +297,8 @@ void GreedyBot::TryTurnRing(BotContext& kContext, TowerManager& kTowers, Circles
         const int steps = std::max(1, static_cast<int>(std::lround(360.0f / circle->m_fSnapAngle)));
         for (int k = 1; k <= steps / 2; ++k) {
             for (int sign : {1, -1}) {
-                std::vector<float> extra(rings, 0.0f);
+                std::vector<float>& extra = m_afExtra;
+                extra.assign(rings, 0.0f);
                 extra[static_cast<std::size_t>(ring - 1)] = static_cast<float>(sign * k) * circle->m_fSnapAngle;
                 if (const float s = score(extra); s > bestScore) {
                     bestScore = s;

@@ -7,6 +7,7 @@
 // behind the same checks the menus make. Ties between equal slots are broken with the
 // engine's random numbers, so a seed decides the whole match.
 
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -33,6 +34,14 @@ struct RouteSample {
 constexpr float mk_fRouteStep = 0.1f;
 // afExtraDegrees[i] turns ring i + 1 on top of its angle now (counter-clockwise on screen).
 std::vector<RouteSample> EnemyRoute(const GameplayManager& kMatch, const std::vector<float>& afExtraDegrees = {});
+// Working lists of EnemyRoute, kept by a caller that asks often.
+struct RouteScratch {
+    std::vector<std::pair<int, int>> aUses;  // spawn point id, spawns from it
+    std::vector<engine::Vector3> avLead, avMain, avBestMain, avBestAlt;
+};
+// The same route written into akOut, reusing the scratch lists' storage.
+void EnemyRoute(const GameplayManager& kMatch, const std::vector<float>& afExtraDegrees, std::vector<RouteSample>& akOut,
+                RouteScratch& kScratch);
 // The route's weight within fRange of vPosition.
 float RouteCoverage(const std::vector<RouteSample>& akRoute, engine::Vector3 vPosition, float fRange);
 
@@ -50,14 +59,20 @@ private:
     bool TryBuild(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers, CirclesManager& kCircles);
     bool TryUpgrade(BotContext& kContext, MatchStoreManager& kStore, TowerManager& kTowers);
     void TryTurnRing(BotContext& kContext, TowerManager& kTowers, CirclesManager& kCircles);
-    // The kinds to build, most wanted first.
-    std::vector<eTowerType> KindsByPreference(BotContext& kContext, const MatchStoreManager& kStore,
-                                              const TowerManager& kTowers) const;
+    // The kinds to build, most wanted first, into m_aeKinds.
+    void KindsByPreference(BotContext& kContext, const MatchStoreManager& kStore, const TowerManager& kTowers);
+    const std::vector<RouteSample>& Route(BotContext& kContext, const std::vector<float>& afExtra);
 
     int m_iLastTurnCheck = -mk_iFramesBetweenTurnChecks;
     // A ring turn under way: the ring and the steps still to go (signed, + counter-clockwise).
     int m_iPlannedRing = 0;
     int m_iPlannedSteps = 0;
+    // Working lists, kept so a decision does not allocate.
+    RouteScratch m_kRouteScratch;
+    std::vector<RouteSample> m_akRoute;
+    std::vector<Slot*> m_akOpen, m_akBest;
+    std::vector<eTowerType> m_aeKinds;
+    std::vector<float> m_afNoTurn, m_afExtra;
 };
 
 // World position a tower on the slot stands at.

@@ -36,6 +36,8 @@ void BaseEnemy::Init(IGameplayManager* kGameplayManager, Callback kDeathCallback
 
     m_kDeathCallback = std::move(kDeathCallback);
     m_kRemoveCallback = std::move(kRemoveCallback);
+    // Room for the longest waypoint list, so taking a path mid-match does not allocate.
+    m_atPath.reserve(mk_iPathCapacity);
 }
 
 void BaseEnemy::OnCreate() {

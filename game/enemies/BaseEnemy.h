@@ -228,6 +228,7 @@ private:
     engine::Ref<duskmere::CirclesManager> m_kCirclesManager;
     engine::Ref<duskmere::EnemyManager> m_kEnemyManager;
     const duskmere::EnemyData* m_kEnemyData = nullptr;
+    static constexpr std::size_t mk_iPathCapacity = 32;
     WaypointPath m_atPath;
     bool m_bHasPath = false;
     engine::Vector3 m_vPathTargetError;

@@ -178,7 +178,8 @@ void SpecialElement::ShowCoins() {
 void SpecialElement::OnWorldPointerDown(const engine::PointerEventData& kData) {
     engine::Collider* c = m_kCollider.Get();
     const engine::Camera* kCamera = engine::Camera::Main(GetEngine());
-    if (!c || !c->IsEnabled() || !kCamera) return;
+    // Under the menu the battleground takes no taps.
+    if (!c || !c->IsEnabled() || !kCamera || m_bIsPaused) return;
     const engine::Vector3 vWorld = kCamera->ScreenToWorldPoint({kData.position.x, kData.position.y, 0});
     if (c->OverlapPoint({vWorld.x, vWorld.y})) Hit();
 }

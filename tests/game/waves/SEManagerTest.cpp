@@ -170,6 +170,12 @@ TEST_F(BonusCreatures, OnlyTheMenuPauseStopsIt) {
         EXPECT_EQ(s->GetTransform()->Position().x == fX, c.bStops);
         EXPECT_EQ(s->IsPaused(), c.bStops);
         EXPECT_EQ(s->GetComponent<calyx::SpriteAnimation>()->IsPaused(), c.bStops);
+        if (c.bStops) {
+            Frame(engine::MouseMoveEvent{Pixel(s->GetTransform()->Position())},
+                  engine::MouseButtonEvent{engine::MouseButton::Left, true});
+            Frame(engine::MouseButtonEvent{engine::MouseButton::Left, false});
+            EXPECT_FALSE(s->AlreadyHit()) << "no catch through the menu";
+        }
         m_kGm->Resume(c.ePause);
         m_engine->Run(2);
         EXPECT_GT(s->GetTransform()->Position().x, fX);
