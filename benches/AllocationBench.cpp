@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <new>
 #include <sstream>
+#include <string>
 
 #include "app/HeadlessMatch.h"
 #include "engine/core/Log.h"
@@ -141,8 +142,12 @@ void BM_SteadyMatchAllocations(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(total) / static_cast<double>(state.iterations());
     if (!complete)
         state.SkipWithError("the match ended before the counted minutes were over");
-    else if (total > 0)
-        state.SkipWithError("steady match frames allocate (target: none; DUSKMERE_TRACE_ALLOCS=1 shows where)");
+    else if (total > 0) {
+        static std::string message;
+        message = std::to_string(total) + " allocations in " + std::to_string(kCountedFrames) +
+                  " steady match frames (target: none; DUSKMERE_TRACE_ALLOCS=1 shows where)";
+        state.SkipWithError(message.c_str());
+    }
 }
 BENCHMARK(BM_SteadyMatchAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,7 +35,6 @@ using namespace duskmere;
 namespace fs = std::filesystem;
 
 constexpr int kSlotsPerRing = 20;
-constexpr std::size_t kEnemies = 300;
 
 // The shipped content with the fourth board given 20 slots per ring, a level on it that
 // opens them all and never spawns, and enemies tough enough to stay a while.
@@ -109,7 +109,7 @@ struct TowerMatch {
             if (slot && towers->CanPlaceTower(kind, slot) && towers->PlaceTower(kind, slot)) ++placed;
         }
         for (int ring = 1; ring <= circles->CircleCount(); ++ring) rings.push_back(circles->GetCircle(ring));
-        TopUp();
+        TopUp(300);
         engine->Run(30);  // first shots in flight
         ok = placed == 2 * kSlotsPerRing;
     }
@@ -121,8 +121,8 @@ struct TowerMatch {
         engine::Log::SetThreshold(engine::LogLevel::Log);
     }
 
-    // Back to 300 walking enemies, spread over both rings' paths.
-    void TopUp() {
+    // Back to this many walking enemies, spread over both rings' paths.
+    void TopUp(std::size_t kEnemies) {
         EnemyManager* enemies = gm->EnemyManager();
         const eEnemyType kinds[] = {eEnemyType::HalfStep, eEnemyType::ShortStep, eEnemyType::BigFoot,
                                     eEnemyType::PigDog, eEnemyType::TinyWings};
@@ -141,24 +141,40 @@ struct TowerMatch {
     }
 };
 
-void BM_MatchFrame40Towers300Enemies(benchmark::State& state) {
+// frameShareOf60Hz: the mean frame time as a share of a 16.7 ms frame (target at most 0.01);
+// usPerEnemy: the same per walking enemy, for comparing the two sizes (the cost should stay
+// linear in enemies).
+void MatchFrame(benchmark::State& state, std::size_t enemies) {
     TowerMatch m;
     if (!m.ok) {
         state.SkipWithError("the bench match did not load its 40 towers");
         return;
     }
+    m.TopUp(enemies);
+    m.engine->Run(30);
     double projectiles = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        m.TopUp();
+        m.TopUp(enemies);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         m.engine->Step();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         projectiles += static_cast<double>(m.Projectiles());
     }
+    const double frame = seconds / static_cast<double>(state.iterations());
     state.counters["towers"] = static_cast<double>(m.gm->TowerManager()->ActiveTowers().size());
     state.counters["enemies"] = static_cast<double>(m.gm->EnemyManager()->ActiveEnemies().size());
     state.counters["projectilesPerFrame"] = projectiles / static_cast<double>(state.iterations());
+    state.counters["frameShareOf60Hz"] = frame / (1.0 / 60.0);
+    state.counters["usPerEnemy"] = frame * 1e6 / static_cast<double>(enemies);
 }
+
+void BM_MatchFrame40Towers300Enemies(benchmark::State& state) { MatchFrame(state, 300); }
 BENCHMARK(BM_MatchFrame40Towers300Enemies)->Unit(benchmark::kMicrosecond);
+
+void BM_MatchFrame40Towers500Enemies(benchmark::State& state) { MatchFrame(state, 500); }
+BENCHMARK(BM_MatchFrame40Towers500Enemies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -133,6 +133,7 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.m_localPosition = pos;
             go->m_transform.m_localRotation = rot;
             go->m_transform.m_localScale = scale;
+            go->m_transform.InvalidateWorld();
             go->m_activeSelf = active;
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,28 +14,78 @@ namespace {
 float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 Vector3 DivScale(Vector3 v, Vector3 s) { return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)}; }
 
+// Bit-for-bit, so a value rewritten unchanged keeps the cache and a changed sign of zero does not.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 Transform::Transform(GameObject& owner) : Object(owner.LivenessBlock()), m_gameObject(&owner) {}
 
+void Transform::EnsureWorld() const {
+    if (m_worldValid) return;
+    if (m_parent) {
+        m_parent->EnsureWorld();
+        // The same arithmetic as walking the chain on every call, so cached values are exact.
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
+        m_worldRotation = (m_parent->m_worldRotation * m_localRotation).Normalized();
+        m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);
+    } else {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    }
+    m_worldValid = true;
+}
+
+void Transform::InvalidateWorld() {
+    if (!m_worldValid) return;
+    m_worldValid = false;
+    for (Transform* c : m_children) c->InvalidateWorld();
+}
+
 Vector3 Transform::Position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    EnsureWorld();
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetLocalPosition(Vector3 local) {
+    if (SameBits(local, m_localPosition)) return;
+    m_localPosition = local;
+    InvalidateWorld();
 }
 
 Quaternion Transform::Rotation() const {
-    return m_parent ? (m_parent->Rotation() * m_localRotation).Normalized() : m_localRotation;
+    EnsureWorld();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    m_localRotation = (m_parent ? m_parent->Rotation().Inverse() * world : world).Normalized();
+    SetLocalRotation(m_parent ? m_parent->Rotation().Inverse() * world : world);
+}
+
+void Transform::SetLocalRotation(Quaternion local) {
+    const Quaternion q = local.Normalized();
+    if (SameBits(q, m_localRotation)) return;
+    m_localRotation = q;
+    InvalidateWorld();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (SameBits(scale, m_localScale)) return;
+    m_localScale = scale;
+    InvalidateWorld();
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+    EnsureWorld();
+    return m_worldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -150,6 +201,7 @@ void Transform::DetachFromParent() {
         auto it = std::find(list.begin(), list.end(), this);
         if (it != list.end()) list.erase(it);
         m_parent = nullptr;
+        InvalidateWorld();
     } else if (Scene* s = m_gameObject->m_scene) {
         s->RemoveRoot(m_gameObject);
     }
@@ -190,10 +242,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         go.m_scene->AddRoot(&go);
     }
 
+    InvalidateWorld();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        m_localScale = parent ? DivScale(worldScale, parent->LossyScale()) : worldScale;
+        SetLocalScale(parent ? DivScale(worldScale, parent->LossyScale()) : worldScale);
     }
     go.m_engine->SyncObject(go);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a game object: local position, rotation and scale relative to its parent.
-// World values are composed on demand (translate * rotate * scale down the chain).
+// World values are composed down the chain (translate * rotate * scale) and kept until a
+// local value of this transform or of an ancestor changes, or it is re-parented.
 
 #include <string_view>
 #include <vector>
@@ -20,12 +21,12 @@ public:
     Vector3 Position() const;
     void SetPosition(Vector3 world);
     Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 local) { m_localPosition = local; }
+    void SetLocalPosition(Vector3 local);
 
     Quaternion Rotation() const;
     void SetRotation(Quaternion world);
     Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion local) { m_localRotation = local.Normalized(); }
+    void SetLocalRotation(Quaternion local);
 
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 world) { SetRotation(Quaternion::Euler(world)); }
@@ -33,7 +34,7 @@ public:
     void SetLocalEulerAngles(Vector3 local) { SetLocalRotation(Quaternion::Euler(local)); }
 
     Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 scale) { m_localScale = scale; }
+    void SetLocalScale(Vector3 scale);
     // World scale as the product of the scales up the chain (ignores skew from rotation).
     Vector3 LossyScale() const;
 
@@ -78,6 +79,10 @@ private:
 
     void DetachFromParent();
     void SetSceneOfSubtree(Scene* scene);
+    // Marks this subtree's world values stale. A valid transform always has a valid parent,
+    // so the walk stops at the first stale one.
+    void InvalidateWorld();
+    void EnsureWorld() const;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -85,6 +90,10 @@ private:
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale = Vector3::One();
+    mutable bool m_worldValid = false;
 };
 
 }  // namespace engine

@@ -160,6 +160,8 @@ const InputCategoryDef* InputMapper::FindCategory(std::string_view name) const {
 }
 
 int InputMapper::ActionIndex(int actionId) const {
+    if (actionId >= 0 && static_cast<std::size_t>(actionId) < m_indexById.size())
+        return m_indexById[static_cast<std::size_t>(actionId)];
     for (std::size_t i = 0; i < m_actions.size(); ++i)
         if (m_actions[i].id == actionId) return static_cast<int>(i);
     return -1;
@@ -179,8 +181,27 @@ bool InputMapper::Apply(const InputBindings& bindings) {
     }
     for (const auto& pm : bindings.maps)
         if (InputPlayer* p = GetPlayer(pm.playerId)) p->m_maps.push_back(pm.map);
+    ++m_actionTable;
+    m_indexById.clear();
+    constexpr int kDirectIds = 4096;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        const int id = m_actions[i].id;
+        if (id < 0 || id >= kDirectIds) continue;
+        if (static_cast<std::size_t>(id) >= m_indexById.size()) m_indexById.resize(static_cast<std::size_t>(id) + 1, -1);
+        if (m_indexById[static_cast<std::size_t>(id)] < 0) m_indexById[static_cast<std::size_t>(id)] = static_cast<int>(i);
+    }
+    for (auto& p : m_players)
+        for (const ControllerMap& map : p->m_maps) Resolve(map);
     m_updatedFrame = -1;
+    m_settled = false;
     return true;
+}
+
+void InputMapper::Resolve(const ControllerMap& map) const {
+    auto& m = const_cast<ControllerMap&>(map);
+    m.m_actionIndices.resize(m.m_elements.size());
+    for (std::size_t i = 0; i < m.m_elements.size(); ++i) m.m_actionIndices[i] = ActionIndex(m.m_elements[i].actionId);
+    m.m_resolvedFor = m_actionTable;
 }
 
 float InputMapper::ElementValue(const InputElementMap& e, const InputState& input, int pad, bool& tapped) {
@@ -201,6 +222,7 @@ float InputMapper::ElementValue(const InputElementMap& e, const InputState& inpu
 }
 
 void InputMapper::Recompute(const InputState& input) {
+    bool settled = true;
     for (auto& p : m_players) {
         if (p->m_states.size() != m_actions.size()) p->m_states.assign(m_actions.size(), {});
         std::vector<float>& values = m_values;
@@ -217,8 +239,11 @@ void InputMapper::Recompute(const InputState& input) {
             else if (p->Id() == kPlayer0)
                 for (int pad = 0; pad < InputState::kMaxGamepads; ++pad)
                     if (input.IsGamepadConnected(pad)) pads.push_back(pad);
-            for (const InputElementMap& e : map.Elements()) {
-                int i = ActionIndex(e.actionId);
+            if (map.m_resolvedFor != m_actionTable) Resolve(map);
+            const std::vector<InputElementMap>& elements = map.Elements();
+            for (std::size_t k = 0; k < elements.size(); ++k) {
+                const InputElementMap& e = elements[k];
+                const int i = map.m_actionIndices[k];
                 if (i < 0) continue;
                 for (int pad : pads) {
                     bool tapped = false;
@@ -238,8 +263,28 @@ void InputMapper::Recompute(const InputState& input) {
             s.negHeld = s.value < -m_threshold || (s.value < 0 && s.value <= -1.0f);
             s.tapped = tapPos[i];
             s.negTapped = tapNeg[i];
+            // A press or release this frame shows as a change next frame too.
+            if (s.held != s.prevHeld || s.negHeld != s.prevNegHeld || s.tapped || s.negTapped) settled = false;
         }
     }
+    m_settled = settled;
+}
+
+bool InputMapper::NeedsRecompute(const InputState& input) {
+    // Maps can be switched on and off through Maps(); fold their flags and sizes into a key.
+    std::uint64_t key = 1469598103934665603ull;
+    for (const auto& p : m_players) {
+        key = (key ^ p->m_maps.size()) * 1099511628211ull;
+        for (const ControllerMap& map : p->m_maps)
+            key = (key ^ (map.Elements().size() * 2 + (map.Enabled() ? 1 : 0))) * 1099511628211ull;
+    }
+    const bool same = m_settled && &input == m_lastInput && input.Revision() == m_lastRevision &&
+                      key == m_lastMapsKey && m_threshold == m_lastThreshold;
+    m_lastInput = &input;
+    m_lastRevision = input.Revision();
+    m_lastMapsKey = key;
+    m_lastThreshold = m_threshold;
+    return !same;
 }
 
 void InputMapper::Update() {
@@ -247,7 +292,7 @@ void InputMapper::Update() {
     if (frame == m_updatedFrame) return;
     m_updatedFrame = frame;
     const InputState& input = m_engine.Services().Get<InputState>();
-    Recompute(input);
+    if (NeedsRecompute(input)) Recompute(input);
     std::uint32_t pads = 0;
     for (int pad = 0; pad < InputState::kMaxGamepads; ++pad)
         if (input.IsGamepadConnected(pad)) pads |= 1u << pad;

@@ -83,14 +83,22 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     const std::vector<InputElementMap>& Elements() const { return m_elements; }
-    void Add(const InputElementMap& element) { m_elements.push_back(element); }
+    void Add(const InputElementMap& element) {
+        m_elements.push_back(element);
+        m_resolvedFor = 0;
+    }
 
 private:
+    friend class InputMapper;
     int m_category;
     ControllerType m_controller;
     std::string m_name;
     bool m_enabled = true;
     std::vector<InputElementMap> m_elements;
+    // Each element's action position in the mapper's table, for the action table numbered
+    // m_resolvedFor (0: not resolved yet).
+    std::vector<int> m_actionIndices;
+    std::uint64_t m_resolvedFor = 0;
 };
 
 class InputMapper;
@@ -216,6 +224,9 @@ public:
 private:
     void Tick(const Time&) override { DispatchEvents(); }
     void Recompute(const InputState& input);
+    // False when this frame's action values would equal the last ones.
+    bool NeedsRecompute(const InputState& input);
+    void Resolve(const ControllerMap& map) const;
     static float ElementValue(const InputElementMap& e, const InputState& input, int pad, bool& tapped);
 
     Engine& m_engine;
@@ -226,6 +237,15 @@ private:
     int m_updatedFrame = -1;
     int m_dispatchedFrame = -1;
     std::uint32_t m_connectedPads = 0;
+    // Action id -> position in m_actions, for small ids; -1 where none.
+    std::vector<int> m_indexById;
+    std::uint64_t m_actionTable = 1;
+    // What the last recompute saw; see NeedsRecompute.
+    const InputState* m_lastInput = nullptr;
+    std::uint64_t m_lastRevision = 0;
+    std::uint64_t m_lastMapsKey = 0;
+    float m_lastThreshold = 0;
+    bool m_settled = false;
     // Per-frame scratch, kept so the steady state does not allocate.
     std::vector<float> m_values;
     std::vector<bool> m_tapPos, m_tapNeg;

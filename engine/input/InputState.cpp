@@ -70,6 +70,7 @@ void InputState::ApplyTouch(const TouchEvent& e) {
 }
 
 void InputState::Apply(const InputEvent& event) {
+    ++m_revision;
     std::visit(
         [this](const auto& e) {
             using T = std::decay_t<decltype(e)>;

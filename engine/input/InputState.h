@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
 
     bool IsGamepadConnected(int pad) const { return Valid(pad) && m_pads[pad].connected; }
     int ConnectedGamepadCount() const;
+    // Counts every applied event: equal counts on two frames mean the same held controls.
+    std::uint64_t Revision() const { return m_revision; }
+
     // Pads connected or disconnected since the previous frame.
     bool GamepadsChangedThisFrame() const { return m_padsChanged; }
     bool GetGamepadButton(int pad, GamepadButton b) const { return Valid(pad) && m_pads[pad].held[Index(b)]; }
@@ -73,6 +77,7 @@ private:
     std::bitset<static_cast<std::size_t>(Key::Count)> m_keyHeld, m_keyDown, m_keyUp;
     std::array<Pad, kMaxGamepads> m_pads;
     bool m_padsChanged = false;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace engine

@@ -77,6 +77,35 @@ TEST_F(Mapper, KeysAndPadsFeedActionsOfEnabledMapsOnly) {
     EXPECT_EQ(player.GetAxis(99), 0.0f);  // unknown action
 }
 
+// Frames without events reuse the last values; what changes without an event must still show.
+TEST_F(Mapper, ChangesWithoutNewInputStillShow) {
+    Frame(KeyEvent{Key::Enter, true});
+    Frame();
+    Frame();
+    EXPECT_TRUE(player.GetButton(2));
+    EXPECT_FALSE(player.GetButtonDown(2));
+    player.SetMapsEnabled(false, 0);
+    Frame();
+    EXPECT_FALSE(player.GetButton(2));
+    EXPECT_TRUE(player.GetButtonUp(2));
+    Frame();
+    EXPECT_FALSE(player.GetButtonUp(2));
+    // A binding added to a map after the bindings were applied.
+    player.SetMapsEnabled(true, 0);
+    Frame(KeyEvent{Key::Enter, false}, KeyEvent{Key::F, true});
+    EXPECT_FALSE(player.GetButton(2));
+    player.Maps()[0].Add({.actionId = 2, .source = InputElementMap::Source::Key, .key = Key::F});
+    Frame();
+    EXPECT_TRUE(player.GetButton(2));
+    EXPECT_TRUE(player.GetButtonDown(2));
+    mapper.SetButtonThreshold(0.999f);
+    Frame(GamepadConnectionEvent{0, true}, GamepadAxisEvent{0, GamepadAxis::LeftX, 0.8f});
+    EXPECT_FALSE(player.GetButton(0));
+    mapper.SetButtonThreshold(0.5f);
+    Frame();
+    EXPECT_TRUE(player.GetButton(0));
+}
+
 TEST_F(Mapper, ATapWithinOneFrameIsAPressAndARelease) {
     Frame(KeyEvent{Key::Enter, true}, KeyEvent{Key::Enter, false});
     EXPECT_TRUE(player.GetButtonDown(2));

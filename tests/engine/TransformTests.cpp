@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -147,4 +151,92 @@ TEST_F(Transforms, SiblingOrderIsEditable) {
     x->SetAsLastSibling();
     EXPECT_EQ(p->GetChild(2), x);
     EXPECT_EQ(y->GetSiblingIndex(), 1);
+}
+
+namespace {
+
+// World values recomputed from the local values up the chain on every call, the way they
+// were before they were cached.
+Vector3 ChainPoint(const Transform& t, Vector3 local) {
+    Vector3 v = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), local);
+    return t.Parent() ? ChainPoint(*t.Parent(), v) : v;
+}
+Vector3 ChainPosition(const Transform& t) {
+    return t.Parent() ? ChainPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+}
+Quaternion ChainRotation(const Transform& t) {
+    return t.Parent() ? (ChainRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+Vector3 ChainScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(ChainScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+template <class T>
+bool Bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Random trees, random moves and re-parenting, reads in between so some caches are warm and
+// some stale: every world value equals the chain walk bit for bit.
+TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
+    std::mt19937 rng(1234);
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto index = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto vec = [&] { return Vector3{real(-5, 5), real(-5, 5), real(-5, 5)}; };
+    auto rot = [&] { return Quaternion::Euler(real(0, 360), real(0, 360), real(0, 360)); };
+
+    std::vector<Transform*> all;
+    for (int i = 0; i < 40; ++i) {
+        Transform* parent = all.empty() || index(4) == 0 ? nullptr : all[index(all.size())];
+        Transform* t = Make("T", parent);
+        t->SetLocalPosition(vec());
+        t->SetLocalRotation(rot());
+        t->SetLocalScale({real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)});
+        all.push_back(t);
+    }
+    int mismatches = 0;
+    for (int step = 0; step < 3000 && mismatches == 0; ++step) {
+        Transform* t = all[index(all.size())];
+        switch (index(9)) {
+            case 0: t->SetLocalPosition(vec()); break;
+            case 1: t->SetLocalRotation(rot()); break;
+            case 2: t->SetLocalScale({real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)}); break;
+            case 3: t->SetPosition(vec()); break;
+            case 4: t->SetRotation(rot()); break;
+            case 5: t->Rotate({0, 0, real(-90, 90)}, index(2) ? Space::Self : Space::World); break;
+            case 6: t->SetParent(index(3) == 0 ? nullptr : all[index(all.size())], index(2) == 0); break;
+            case 7: t->Translate(vec(), index(2) ? Space::Self : Space::World); break;
+            default: t->SetLocalPosition(t->LocalPosition()); break;  // unchanged
+        }
+        // Read a few now and then so caches are filled at different moments.
+        for (int r = 0; r < 3; ++r) (void)all[index(all.size())]->Position();
+        if (step % 7 != 0) continue;
+        for (Transform* x : all) {
+            if (!Bits(x->Position(), ChainPosition(*x)) || !Bits(x->Rotation(), ChainRotation(*x)) ||
+                !Bits(x->LossyScale(), ChainScale(*x))) {
+                ADD_FAILURE() << "step " << step << ": stale world values";
+                ++mismatches;
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(Transforms, MovingAParentMovesCachedChildren) {
+    Transform* a = Make("A");
+    Transform* b = Make("B", a);
+    Transform* c = Make("C", b);
+    c->SetLocalPosition({1, 0, 0});
+    ExpectNear(c->Position(), {1, 0, 0});
+    a->SetLocalPosition({0, 5, 0});
+    ExpectNear(c->Position(), {1, 5, 0});
+    b->SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(c->Position(), {0, 6, 0});
+    c->SetParent(a, false);
+    ExpectNear(c->Position(), {1, 5, 0});
+    a->SetLocalScale({2, 2, 2});
+    ExpectNear(c->Position(), {2, 5, 0});
+    ExpectNear(c->LossyScale(), {2, 2, 2});
 }
