@@ -27,6 +27,7 @@
 #include "game/content/ContentLoader.h"
 #include "game/match/GameplayManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuLanguages.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/GameOptions.h"
 #include "game/profile/ProfileOptions.h"
@@ -63,7 +64,14 @@ public:
         BootSceneSettings boot;
         boot.sSettingsUrl = GameOptions::Current().settingsEndpoint.empty() ? std::string(build::kSettingsUrl)
                                                                             : GameOptions::Current().settingsEndpoint;
+#ifndef NDEBUG
+        boot.bDebugPanel = true;
+#else
+        boot.bDebugPanel = o.debugPanel;
+#endif
         RegisterBootScenes(*m_engine, boot);
+        m_engine->Scenes().SceneLoaded.Subscribe(
+            [pe = m_engine.get()](engine::Scene&) { ApplyUiScale(*pe, GameOptions::Current().uiScale); });
         const int levels = static_cast<int>(m_content->Levels().size());
         engine::Engine* pe = m_engine.get();
         m_engine->Scenes().Register(std::string(calyx::SceneNames::Menu),
@@ -166,7 +174,17 @@ int RunGameFlowWindow(const Options& o, std::ostream&, std::ostream& err) {
     }
     WindowHost host(runner);
     SetMenuHost(session.Engine(), &host);
-    runner.Run([&](int) { session.BeforeStep(nullptr); });
+    int focusLosses = 0;
+    runner.Run([&](int) {
+        // A match pauses when the window loses focus, if the player wants it to.
+        if (runner.Input().FocusLosses() != focusLosses) {
+            focusLosses = runner.Input().FocusLosses();
+            GameplayManager* match = session.Engine().Scenes().FindFirst<GameplayManager>();
+            if (match && GameOptions::Current().pauseOnFocusLoss && match->CurrentPause() == eGameplayPauses::NONE)
+                match->Pause(eGameplayPauses::Pause);
+        }
+        session.BeforeStep(nullptr);
+    });
     SetMenuHost(session.Engine(), nullptr);
     return 0;
 }

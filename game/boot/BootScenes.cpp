@@ -14,6 +14,7 @@
 #include "framework/calyx/fx/Fader.h"
 #include "framework/calyx/video/GenericVideoPlayer.h"
 #include "game/boot/DuskmereBoot.h"
+#include "game/boot/UIDebug.h"
 #include "game/boot/UI_LoadingEyes.h"
 #include "game/core/Palette.h"
 #include "game/content/ArtManifest.h"
@@ -112,6 +113,7 @@ void BuildBoot(engine::Engine& kEngine, const BootSceneSettings& kSettings) {
     kQuality->m_aSpecs = {{2048, 1200}, {4096, 1800}, {6144, 2200}};
     auto* kRemote = kEngine.CreateGameObject("GameSettingManager")->AddComponent<GameSettingManager>();
     kRemote->m_sUrl = kSettings.sSettingsUrl;
+    if (kSettings.bDebugPanel) BuildDebugPanel(kEngine);
 }
 
 }  // namespace

@@ -245,6 +245,10 @@ void LevelsMenuState::ShowInternal() {
 
 void LevelsMenuState::ShowCompleted() {
     BaseMainMenuState::ShowCompleted();
+    // The menu's completion makes every button interactable: lock the closed levels again.
+    if (LevelMenuSliceManager* w = m_oSliceManager.Get())
+        for (auto& b : w->m_lLevelButtons)
+            if (LevelButton* lb = b.Get()) lb->Refresh();
     SelectLevel(std::min(DataManager::NextLevel(), m_iAvailableLevels - 1), true);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "game/profile/DataManager.h"
 
@@ -24,6 +26,12 @@ void StepVolume() {
     const int v = VolumeLevel();
     DataManager::Instance().SetVolume(v <= 1 ? 10 : v - 1);
     DataManager::Save();
+}
+
+void ApplyUiScale(engine::Engine& kEngine, int iPercent) {
+    const float k = 100.0f / static_cast<float>(iPercent > 0 ? iPercent : 100);
+    for (engine::Canvas* c : kEngine.Scenes().FindAll<engine::Canvas>(true))
+        if (c->IsRootCanvas()) c->SetReferenceResolution(engine::Canvas::kDefaultReferenceResolution * k);
 }
 
 void CycleLanguage() {

@@ -272,9 +272,10 @@ void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string s
                  if (IMenuHost* h = MenuHost(*pe)) h->SetFullscreen(!h->IsFullscreen());
              }},
             {[] { return L("UI_UI_SCALE") + ": " + std::to_string(GameOptions::Current().uiScale) + " %"; },
-             [saveOptions] {
+             [saveOptions, pe] {
                  int& scale = GameOptions::Current().uiScale;
                  scale = scale >= GameOptions::kMaxUiScale ? GameOptions::kMinUiScale : scale + 25;
+                 ApplyUiScale(*pe, scale);
                  saveOptions();
              }},
             {[] { return L("UI_PAUSE_ON_FOCUS") + ": " + OnOff(GameOptions::Current().pauseOnFocusLoss); },

@@ -41,29 +41,6 @@ void WikiButton_Base::RefreshStatus() {
 bool WikiButton_Enemy::IsUnlocked() const { return m_eEnemyType != eEnemyType::INVALID && DataManager::HasSeenEnemy(m_eEnemyType); }
 bool WikiButton_Tower::IsUnlocked() const { return m_eTowerType != eTowerType::INVALID && DataManager::IsTowerUnlocked(m_eTowerType); }
 
-void WikiMenuSliceManager::ComputeButtonAngles() {
-    ButtonAngles.clear();
-    engine::Vector2 prev{0, 1};
-    float a = m_fStartingAngle;
-    const engine::Vector3 centre = GetTransform()->Position();
-    for (auto& ref : m_lButtons) {
-        WikiButton_Base* b = ref.Get();
-        if (!b) {
-            ButtonAngles.push_back(a);
-            continue;
-        }
-        const engine::Vector3 p = b->GetTransform()->Position();
-        engine::Vector2 d{p.x - centre.x, p.y - centre.y};
-        const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        if (len > 0) d = {d.x / len, d.y / len};
-        // Signed angle about the forward axis from d to prev: clockwise steps add.
-        const float signedAngle = std::atan2(d.x * prev.y - d.y * prev.x, d.x * prev.x + d.y * prev.y) * 180.0f / 3.14159265f;
-        a += signedAngle;
-        ButtonAngles.push_back(a);
-        prev = d;
-    }
-}
-
 void WikiMenuSliceManager::Activate(bool bReset) {
     for (std::size_t i = 0; i < m_lButtons.size(); ++i) {
         WikiButton_Base* b = m_lButtons[i].Get();
@@ -105,6 +82,10 @@ void Wiki::ShowInternal() {
 
 void Wiki::ShowCompleted() {
     BaseMainMenuState::ShowCompleted();
+    // The menu's completion makes every button interactable: lock the unmet entries again.
+    if (WikiMenuSliceManager* w = m_oSliceManager.Get())
+        for (auto& b : w->m_lButtons)
+            if (b) b->RefreshStatus();
     const std::vector<bool> unlocked = Unlocked();
     const int first = NearestUnlocked(unlocked, -1, +1);
     if (first >= 0) SelectItem(first);
@@ -206,6 +187,8 @@ Wiki* BuildWiki(engine::Engine& kEngine, engine::Canvas* kCanvas, MainMenuManage
         entry->m_imgPreview = preview;
         s->AddSelectableElement(entry);
         wheel->m_lButtons.push_back(entry);
+        // The angle that brings this entry to the top of the wheel.
+        wheel->ButtonAngles.push_back(angle);
         angle += kStep;
     };
     s->m_aiSectorFirstIndex.push_back(0);

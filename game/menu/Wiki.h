@@ -49,8 +49,6 @@ class WikiMenuSliceManager : public MenuSliceManager {
 public:
     std::vector<float> ButtonAngles;
     std::vector<engine::Ref<WikiButton_Base>> m_lButtons;
-    // The angle of each button from its place around the wheel's centre.
-    void ComputeButtonAngles();
     void Activate(bool bReset) override;
     void SpinToItem(int i, bool bAnimated);
 };
