@@ -13,6 +13,7 @@
 #include "duskmere/BuildConfig.h"
 #include "engine/core/Log.h"
 #include "framework/calyx/persistence/Encrypt.h"
+#include "game/profile/ProfileOptions.h"
 
 namespace duskmere::app {
 namespace {
@@ -28,6 +29,8 @@ void SetLogLevel(const Options& o) {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     calyx::Encrypt::SetKeyMaterial(build::kSavePassphrase, build::kSaveInitVector);
+    // Sound and haptic toggles write and save the profile.
+    ProfileOptions::Install();
     ParseResult parsed = ParseArguments(args);
     if (!parsed.options) {
         err << "duskmere: " << parsed.error << "\nTry 'duskmere --help'.\n";

@@ -6,12 +6,14 @@
 
 #include "app/Commands.h"
 #include "app/MatchSetup.h"
-#include "backends/sdl/SdlSystem.h"
-#include "framework/calyx/persistence/SaveLoad.h"
+#include "backends/sdl/ControllerHaptic.h"
 #include "backends/sdl/SdlRunner.h"
+#include "backends/sdl/SdlSystem.h"
 #include "backends/sdl/WindowSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
+#include "framework/calyx/fx/HapticManager.h"
+#include "framework/calyx/persistence/SaveLoad.h"
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
 
@@ -67,6 +69,8 @@ private:
 };
 
 int RunWindow(const Options& o, std::optional<int> level, std::ostream& err) {
+    // Rumble goes to the game controller in a window; headless runs keep no back end.
+    calyx::HapticManager::SetBackendFactory([] { return std::make_unique<engine::sdl::ControllerHaptic>(); });
     if (int code = UseDataDir(o, err)) {
         if (code == 1)
             engine::sdl::ShowErrorBox("Duskmere", "Another Duskmere is using " + calyx::SaveLoad::DataDirectoryPath() +

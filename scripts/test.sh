@@ -2,14 +2,15 @@
 # Installs what is missing, builds Duskmere with its tests and runs every test.
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer (build-sanitize/)
+# Both build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
-cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKMERE_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
-  cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DDUSKMERE_SANITIZE=ON -DDUSKMERE_BUILD_BENCHES=OFF)
+  cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DDUSKMERE_SANITIZE=ON -DDUSKMERE_BUILD_BENCHES=OFF -DDUSKMERE_WERROR=ON)
 fi
 
 bash scripts/install-deps.sh

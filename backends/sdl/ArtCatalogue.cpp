@@ -73,8 +73,16 @@ bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pat
         // [{"name": "enemies/HalfStep/walk_0", "path": "art/enemies/HalfStep/walk_0.svg", "size": [64, 64]}]:
         // paths are relative to the content folder, the art folder's parent.
         std::string content = m_dir;
-        if (auto slash = content.find_last_of('/'); slash != std::string::npos) content = content.substr(0, slash);
-        else content = ".";
+        if (auto slash = content.find_last_of('/'); slash != std::string::npos) {
+            content = content.substr(0, slash);
+        } else {
+#pragma GCC diagnostic push
+            // GCC 12 at -O2 reports a bogus overlap inside std::string's assignment from a
+            // literal (GCC bug 105329); the two buffers cannot overlap.
+#pragma GCC diagnostic ignored "-Wrestrict"
+            content = ".";
+#pragma GCC diagnostic pop
+        }
         for (const auto& e : sprites) {
             if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
             nlohmann::json entry = e;

@@ -149,7 +149,7 @@ bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
         return true;
     }
     auto at = [&](float fx, float fy) {
-        auto lerp = [](SDL_FPoint a, SDL_FPoint b, float t) { return SDL_FPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+        auto lerp = [](SDL_FPoint a, SDL_FPoint b, float f) { return SDL_FPoint{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; };
         SDL_FPoint bottom = lerp(v[0].position, v[1].position, fx), top = lerp(v[3].position, v[2].position, fx);
         SDL_FPoint uvBottom = lerp(v[0].tex_coord, v[1].tex_coord, fx), uvTop = lerp(v[3].tex_coord, v[2].tex_coord, fx);
         return SDL_Vertex{lerp(bottom, top, fy), col, lerp(uvBottom, uvTop, fy)};

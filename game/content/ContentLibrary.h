@@ -13,6 +13,7 @@
 #include "game/content/ArtManifest.h"
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
+#include "game/content/ParticleLook.h"
 #include "game/core/EnemyData.h"
 #include "game/core/LevelData.h"
 #include "game/core/PowerUpData.h"
@@ -30,6 +31,8 @@ public:
     const std::vector<LevelData>& Levels() const { return m_akLevels; }
     // In file name order.
     const std::vector<BoardData>& Boards() const { return m_akBoards; }
+    // Indexed by eParticleLook value (particles.json).
+    const std::vector<ParticleLook>& ParticleLooks() const { return m_akParticleLooks; }
 
     // The board a level names as its BackgroundLevelName, or null.
     const BoardData* FindBoard(std::string_view sName) const;
@@ -50,6 +53,7 @@ private:
     std::vector<PowerUpData> m_akPowerUps;
     std::vector<LevelData> m_akLevels;
     std::vector<BoardData> m_akBoards;
+    std::vector<ParticleLook> m_akParticleLooks;
     engine::InputBindings m_kBindings;
     calyx::AudioClipCatalogue m_kClips;
     ArtManifest m_kArt;

@@ -220,8 +220,19 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
     library->m_kLocalization = LoadLocalization(sContentDir, errors);
     if (std::string problem; !library->m_kClips.LoadFile(sContentDir.string(), problem))
         AddPrefixedErrors(sContentDir, {problem}, errors);
-    if (std::string problem = library->m_kArt.LoadFile(sContentDir.string()); !problem.empty())
-        AddPrefixedErrors(sContentDir, {problem}, errors);
+    const std::string artProblem = library->m_kArt.LoadFile(sContentDir.string());
+    if (!artProblem.empty()) AddPrefixedErrors(sContentDir, {artProblem}, errors);
+    library->m_akParticleLooks = LoadKindTable<ParticleLook>(
+        sContentDir, "particles.json", "looks", kParticleLookNames, errors,
+        [](ContentReader& r, const json& j, const std::string& p) { return r.ReadParticleLook(j, p); },
+        [](const ParticleLook& d) { return d.eLook; }, "look");
+    // A look's sprite must be in the art, or the effect would draw the missing-art colour
+    // (not checked against art that failed to load: that is reported once already).
+    for (const ParticleLook& look : library->m_akParticleLooks)
+        if (artProblem.empty() && look.eLook != eParticleLook::INVALID && !look.sSprite.empty() && !library->m_kArt.HasSprite(look.sSprite))
+            errors.push_back({"particles.json", "looks",
+                              fmt::format("look \"{}\" names sprite \"{}\", which art/manifest.json lacks",
+                                          ToString(look.eLook), look.sSprite)});
 
     // Levels are played in the order the index lists them.
     const std::string indexFile = "levels/index.json";

@@ -1,8 +1,10 @@
 #include "game/content/ContentReader.h"
+#include "game/core/Palette.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <initializer_list>
@@ -397,6 +399,97 @@ PowerUpData ContentReader::ReadPowerUp(const json& j, const std::string& sPath) 
     o.Text("localizationName", d.m_sName, true);
     o.Text("localizationDescription", d.m_sDescription, true);
     o.Text("portrait", d.m_spPortrait, true);
+    return d;
+}
+
+bool ContentReader::ReadBool(const json& v, const std::string& sPath, bool& out) {
+    if (!v.is_boolean()) {
+        Error(sPath, "expected true or false, got " + TypeName(v));
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool ContentReader::ReadColour(const json& v, const std::string& sPath, engine::Color& out) {
+    // "Amber", "#f2a93b", or either with an alpha: ["Amber", 0.7].
+    const json* name = &v;
+    float fAlpha = 1.0f;
+    if (v.is_array()) {
+        if (v.size() != 2) {
+            Error(sPath, fmt::format("expected [colour, alpha], got {} elements", v.size()));
+            return false;
+        }
+        name = &v[0];
+        if (!ReadFloat(v[1], Index(sPath, 1), fAlpha)) return false;
+        if (fAlpha < 0 || fAlpha > 1) {
+            Error(Index(sPath, 1), fmt::format("alpha must be between 0 and 1, got {}", fAlpha));
+            return false;
+        }
+    }
+    if (!name->is_string()) {
+        Error(sPath, "expected a palette colour name or \"#rrggbb\", got " + TypeName(*name));
+        return false;
+    }
+    const auto& s = name->get_ref<const std::string&>();
+    if (auto c = palette::Named(s)) {
+        out = *c;
+        out.a = fAlpha;
+        return true;
+    }
+    unsigned rgb = 0;
+    if (s.size() == 7 && s[0] == '#') {
+        auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), rgb, 16);
+        if (ec == std::errc() && end == s.data() + s.size()) {
+            out = palette::Hex(rgb, fAlpha);
+            return true;
+        }
+    }
+    Error(sPath, fmt::format("\"{}\" is neither a palette colour nor \"#rrggbb\"", s));
+    return false;
+}
+
+bool ContentReader::ReadRange(const json& v, const std::string& sPath, engine::ParticleRange& out) {
+    if (!v.is_array() || v.size() != 2) {
+        Error(sPath, "expected [min, max], got " + (v.is_array() ? fmt::format("{} elements", v.size()) : TypeName(v)));
+        return false;
+    }
+    float lo = 0, hi = 0;
+    bool bOk = ReadFloat(v[0], Index(sPath, 0), lo);
+    bOk = ReadFloat(v[1], Index(sPath, 1), hi) && bOk;
+    if (!bOk) return false;
+    if (lo < 0 || hi < lo) {
+        Error(sPath, fmt::format("needs 0 <= min <= max, got [{}, {}]", lo, hi));
+        return false;
+    }
+    out = {lo, hi};
+    return true;
+}
+
+ParticleLook ContentReader::ReadParticleLook(const json& j, const std::string& sPath) {
+    ParticleLook d;
+    Object o(*this, j, sPath,
+             {"look", "sprite", "from", "to", "size", "speed", "lifetime", "duration", "rate", "burst", "loop",
+              "additive", "box", "maxParticles", "sortingOrder", "worldSpace"});
+    if (!o.Ok()) return d;
+    if (const json* v = o.Get("look", true)) ReadKindValue(*this, *v, o.Path("look"), d.eLook, kParticleLookNames, "look");
+    o.Text("sprite", d.sSprite, true);
+    if (const json* v = o.Get("from", true)) ReadColour(*v, o.Path("from"), d.cFrom);
+    if (const json* v = o.Get("to", true)) ReadColour(*v, o.Path("to"), d.cTo);
+    if (const json* v = o.Get("size", true)) ReadRange(*v, o.Path("size"), d.kSize);
+    if (const json* v = o.Get("speed", true)) ReadRange(*v, o.Path("speed"), d.kSpeed);
+    if (const json* v = o.Get("lifetime", true)) ReadRange(*v, o.Path("lifetime"), d.kLifetime);
+    o.FloatPositive("duration", d.fDuration, true);
+    o.FloatNotNegative("rate", d.fRate, false);
+    o.IntAtLeast("burst", d.iBurst, false, 0);
+    if (const json* v = o.Get("loop", false)) ReadBool(*v, o.Path("loop"), d.bLoop);
+    if (const json* v = o.Get("additive", false)) ReadBool(*v, o.Path("additive"), d.bAdditive);
+    o.FloatNotNegative("box", d.fBox, false);
+    o.IntAtLeast("maxParticles", d.iMaxParticles, false, 1);
+    o.Int("sortingOrder", d.iSortingOrder, false);
+    if (const json* v = o.Get("worldSpace", false)) ReadBool(*v, o.Path("worldSpace"), d.bWorldSpace);
+    // A look without a rate or a burst never shows a particle.
+    if (!(d.fRate > 0) && d.iBurst == 0) Error(sPath, "emits nothing: give a rate or a burst");
     return d;
 }
 

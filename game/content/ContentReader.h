@@ -17,6 +17,7 @@
 
 #include "game/content/BoardData.h"
 #include "game/content/ContentError.h"
+#include "game/content/ParticleLook.h"
 #include "game/core/EnemyData.h"
 #include "game/core/LevelData.h"
 #include "game/core/PowerUpData.h"
@@ -35,6 +36,8 @@ public:
     // A whole level or board file. Checks that need no other file are made here.
     LevelData ReadLevel(const nlohmann::json& j);
     BoardData ReadBoard(const nlohmann::json& j, std::string sName);
+    // One element of the particle looks list (particles.json).
+    ParticleLook ReadParticleLook(const nlohmann::json& j, const std::string& sPath);
 
     // The list under key of a file's root object, e.g. "enemies"; null (with an error)
     // when the root is no object or the list is missing or no array.
@@ -55,6 +58,11 @@ public:
     bool ReadInt(const nlohmann::json& v, const std::string& sPath, int& out);
     bool ReadString(const nlohmann::json& v, const std::string& sPath, std::string& out);
     bool ReadPoint(const nlohmann::json& v, const std::string& sPath, engine::Vector2& out);
+    bool ReadBool(const nlohmann::json& v, const std::string& sPath, bool& out);
+    // A palette colour name ("Amber"), "#rrggbb", or either with an alpha: ["Amber", 0.7].
+    bool ReadColour(const nlohmann::json& v, const std::string& sPath, engine::Color& out);
+    // [min, max] with 0 <= min <= max.
+    bool ReadRange(const nlohmann::json& v, const std::string& sPath, engine::ParticleRange& out);
     bool ReadEnemyKind(const nlohmann::json& v, const std::string& sPath, eEnemyType& out);
     bool ReadTowerKind(const nlohmann::json& v, const std::string& sPath, eTowerType& out);
     bool ReadPowerUpKind(const nlohmann::json& v, const std::string& sPath, ePowerUpType& out);

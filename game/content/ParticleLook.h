@@ -1,20 +1,61 @@
 #pragma once
-// How a particle effect of the game looks, in one table row: which sprite of the art, the
-// palette colours, sizes in world units, rate and bursts, and whether it loops. Every
-// effect object of the game is made through Apply, so none is left on the particle
-// system's defaults (play on awake, big white dots).
+// How a particle effect of the game looks, in one row of content/particles.json: which sprite
+// of the art, the palette colours, sizes in world units, rate and bursts, and whether it
+// loops. Every effect object of the game is made through ApplyParticleLook, so none is left
+// on the particle system's defaults (play on awake, big white dots).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/math/Math.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/core/EnumNames.h"
 
 namespace engine {
+class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace duskmere {
 
+// The game's effects; each has exactly one row in the looks table.
+enum class eParticleLook : std::int32_t {
+    INVALID = -1,
+    Hit = 0,
+    Frozen,
+    SlowDown,
+    SpeedUp,
+    Shield,
+    Death,
+    SlotOpen,
+    SlotLoop,
+    Coin,
+    LivesLost,
+    LivesGained,
+    PowerTrail,
+    BubbleTrail,
+    Blast,
+    OilPuddle,
+    LaserSparks,
+    IceGlow,
+    IceShards,
+    COUNT
+};
+
+inline constexpr int kParticleLookCount = static_cast<int>(eParticleLook::COUNT);
+
+inline constexpr std::array<std::string_view, kParticleLookCount> kParticleLookNames = {
+    "Hit",        "Frozen",     "SlowDown",    "SpeedUp",     "Shield", "Death",     "SlotOpen",
+    "SlotLoop",   "Coin",       "LivesLost",   "LivesGained", "PowerTrail", "BubbleTrail", "Blast",
+    "OilPuddle",  "LaserSparks", "IceGlow",    "IceShards"};
+
+constexpr std::string_view ToString(eParticleLook e) { return EnumName(kParticleLookNames, e); }
+
 struct ParticleLook {
-    const char* sSprite = "fx/glow_dot";
+    eParticleLook eLook = eParticleLook::INVALID;
+    std::string sSprite = "fx/glow_dot";
     engine::Color cFrom = engine::Color::White();
     engine::Color cTo = engine::Color::White();
     engine::ParticleRange kSize{0.15f, 0.25f};
@@ -36,26 +77,8 @@ struct ParticleLook {
 engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const ParticleLook& kLook,
                                           int iSortingLayer);
 
-// The game's effects.
-namespace looks {
-ParticleLook Hit();
-ParticleLook Frozen();
-ParticleLook SlowDown();
-ParticleLook SpeedUp();
-ParticleLook Shield();
-ParticleLook Death();
-ParticleLook SlotOpen();
-ParticleLook SlotLoop();
-ParticleLook Coin();
-ParticleLook LivesLost();
-ParticleLook LivesGained();
-ParticleLook PowerTrail();
-ParticleLook BubbleTrail();
-ParticleLook Blast();
-ParticleLook OilPuddle();
-ParticleLook LaserSparks();
-ParticleLook IceGlow();
-ParticleLook IceShards();
-}  // namespace looks
+// The look of that effect in the engine's content; the default row while no content is
+// installed (tests that build objects in code).
+const ParticleLook& ParticleLookOf(engine::Engine& kEngine, eParticleLook eLook);
 
 }  // namespace duskmere

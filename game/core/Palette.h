@@ -2,6 +2,11 @@
 // The art's dusk palette (tools/art/palette.py) for what the game colours in code:
 // particles, tints, the sky behind the board.
 
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "engine/math/Math.h"
 
 namespace duskmere::palette {
@@ -32,5 +37,20 @@ constexpr engine::Color Sky = Hex(0x7fc8f2);
 constexpr engine::Color Ice = Hex(0xc8f2ff);
 constexpr engine::Color Spark = Hex(0xfff27a);
 constexpr engine::Color Leaf = Hex(0x8fd67a);
+
+// The palette by name, for content that names its colours.
+inline constexpr std::array<std::pair<std::string_view, engine::Color>, 21> kNamed = {{
+    {"Ink", Ink},     {"Night", Night},   {"Indigo", Indigo}, {"Violet", Violet}, {"Dusk", Dusk},
+    {"Mauve", Mauve}, {"Lilac", Lilac},   {"Haze", Haze},     {"Ember", Ember},   {"Amber", Amber},
+    {"Gold", Gold},   {"Lantern", Lantern}, {"Cream", Cream}, {"Teal", Teal},     {"Mint", Mint},
+    {"Rose", Rose},   {"Wine", Wine},     {"Sky", Sky},       {"Ice", Ice},       {"Spark", Spark},
+    {"Leaf", Leaf},
+}};
+
+constexpr std::optional<engine::Color> Named(std::string_view sName) {
+    for (const auto& [name, colour] : kNamed)
+        if (name == sName) return colour;
+    return std::nullopt;
+}
 
 }  // namespace duskmere::palette

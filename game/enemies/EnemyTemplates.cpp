@@ -272,10 +272,10 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     kEnemy->m_kAnimDie = KindClip(kArt, sFolder, "death");
     kRenderer->SetSprite(kEnemy->m_kAnimWalk->m_asFrames.front());
     kEnemy->m_fDeathFadeDuration = bBoss ? 0.6f : 0.3f;
-    kEnemy->m_kVFXFrozen = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Frozen", looks::Frozen());
-    kEnemy->m_kVFXSlowDown = MakeEffect(kEngine, tRoot, "VFX_SlowDown", looks::SlowDown());
-    kEnemy->m_kVFXSpeedUp = MakeEffect(kEngine, oHit->GetTransform(), "VFX_SpeedUp", looks::SpeedUp());
-    kEnemy->m_kVFXShield = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Shield", looks::Shield());
+    kEnemy->m_kVFXFrozen = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Frozen", ParticleLookOf(kEngine, eParticleLook::Frozen));
+    kEnemy->m_kVFXSlowDown = MakeEffect(kEngine, tRoot, "VFX_SlowDown", ParticleLookOf(kEngine, eParticleLook::SlowDown));
+    kEnemy->m_kVFXSpeedUp = MakeEffect(kEngine, oHit->GetTransform(), "VFX_SpeedUp", ParticleLookOf(kEngine, eParticleLook::SpeedUp));
+    kEnemy->m_kVFXShield = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Shield", ParticleLookOf(kEngine, eParticleLook::Shield));
     kEnemy->Battlecry() = GameContent::Sounds(kEngine, "Enemies/BattleCry");
     kEnemy->m_kSFXDeath = GameContent::Sounds(kEngine, "Enemies/Death");
     kEnemy->m_eHapticCenterReached = bBoss ? calyx::eHaptic::HeavyImpact : calyx::eHaptic::MediumImpact;

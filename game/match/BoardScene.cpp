@@ -190,9 +190,9 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             engine::GameObject* anchor = e.CreateGameObject("Anchor", so->GetTransform());
             auto* marker = AddSprite(*so, slotSprite, sorting::kSlots, 1);
             engine::GameObject* spawnFx = e.CreateGameObject("VFX Spawn", so->GetTransform());
-            auto* spawn = ApplyParticleLook(*spawnFx, looks::SlotOpen(), sorting::kEffects);
+            auto* spawn = ApplyParticleLook(*spawnFx, ParticleLookOf(e, eParticleLook::SlotOpen), sorting::kEffects);
             engine::GameObject* loopFx = e.CreateGameObject("VFX Loop", so->GetTransform());
-            auto* loop = ApplyParticleLook(*loopFx, looks::SlotLoop(), sorting::kSlots);
+            auto* loop = ApplyParticleLook(*loopFx, ParticleLookOf(e, eParticleLook::SlotLoop), sorting::kSlots);
             loopFx->GetComponent<engine::ParticleSystemRenderer>()->SetSortingOrder(3);
             engine::GameObject* selected = e.CreateGameObject("VFX Selected", so->GetTransform());
             AddSprite(*selected, slotSelected, sorting::kSlots, 2);

@@ -121,9 +121,9 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     kBase->m_kAudioRonf = GameContent::Sound(kEngine, "Bodrin/Snore");
     kBase->m_kAudioPoke = GameContent::Sounds(kEngine, "Bodrin/Poke");
     kBase->m_kVFXDamage = ApplyParticleLook(*kEngine.CreateGameObject("VFX Damage", oBodrin->GetTransform()),
-                                            looks::LivesLost(), sorting::kEffects);
+                                            ParticleLookOf(kEngine, eParticleLook::LivesLost), sorting::kEffects);
     kBase->m_kVFXLife = ApplyParticleLook(*kEngine.CreateGameObject("VFX Life", oBodrin->GetTransform()),
-                                          looks::LivesGained(), sorting::kEffects);
+                                          ParticleLookOf(kEngine, eParticleLook::LivesGained), sorting::kEffects);
     kGameplay->SetPlayerBase(kBase);
 
     // The rings register themselves here when the board scene arrives.

@@ -67,7 +67,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         case eTowerType::Power: {
             auto* p = oRoot.AddComponent<PowerProjectile>();
             p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/power_orb", 0, sorting::kProjectiles);
-            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", looks::PowerTrail());
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", ParticleLookOf(kEngine, eParticleLook::PowerTrail));
             p->m_crvHeigh = Arc(0.4f);
             p->m_ePowerHitHaptic = calyx::eHaptic::LightImpact;
             break;
@@ -75,7 +75,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         case eTowerType::Bubble: {
             AddSprite(kEngine, tRoot, "Sprite", "projectiles/bubble", 0, sorting::kProjectiles);
             auto* p = oRoot.AddComponent<SlowdownProjectile>();
-            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", looks::BubbleTrail());
+            p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", ParticleLookOf(kEngine, eParticleLook::BubbleTrail));
             p->m_crvHeigh = Arc(0.5f);
             p->m_crvScale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
             break;
@@ -83,7 +83,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         case eTowerType::Missile: {
             auto* p = oRoot.AddComponent<MissileProjectile>();
             p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/missile", 0, sorting::kProjectiles);
-            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", looks::Blast());
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", ParticleLookOf(kEngine, eParticleLook::Blast));
             p->m_crvHeigh = Arc(1.0f);
             // Full damage at the centre, a third at the edge.
             p->m_oRatioDamage = engine::AnimationCurve::Linear(0, 1, 1, 0.33f);
@@ -94,7 +94,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         case eTowerType::Oil: {
             auto* p = oRoot.AddComponent<OilProjectile>();
             p->m_spProj = AddSprite(kEngine, tRoot, "Sprite", "projectiles/oil_drop", 0, sorting::kProjectiles);
-            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", looks::OilPuddle());
+            p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", ParticleLookOf(kEngine, eParticleLook::OilPuddle));
             p->m_crvHeigh = Arc(0.6f);
             break;
         }

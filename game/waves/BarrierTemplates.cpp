@@ -45,7 +45,7 @@ void BuildLaser(engine::GameObject& oRoot) {
     b->m_afDamage = {20.0f, 30.0f, 45.0f};
     b->m_kSprite = MakeBeam(kEngine, t, "Beam", "barriers/laser_beam", kBeamOrder);
     b->m_kSpriteBlink = MakeBeam(kEngine, t, "Blink", "barriers/laser_blink", kBeamOrder + 1);
-    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", looks::LaserSparks(), {1.0f, 0.05f, 0});
+    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", ParticleLookOf(kEngine, eParticleLook::LaserSparks), {1.0f, 0.05f, 0});
 }
 
 void BuildIce(engine::GameObject& oRoot) {
@@ -55,10 +55,10 @@ void BuildIce(engine::GameObject& oRoot) {
     b->m_afAttackDelay = {2.5f, 2.25f, 2.0f};
     b->m_afDamage = {10.0f, 16.0f, 24.0f};
     MakeBeam(kEngine, t, "Beam", "barriers/ice_beam", kBeamOrder);
-    b->m_kVFXBase = MakeEffect(kEngine, t, "VFXBase", looks::IceGlow(), {1.0f, 0.08f, 0});
-    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", looks::IceShards(), {1.0f, 0.1f, 0});
+    b->m_kVFXBase = MakeEffect(kEngine, t, "VFXBase", ParticleLookOf(kEngine, eParticleLook::IceGlow), {1.0f, 0.08f, 0});
+    b->m_kVFXAttack = MakeEffect(kEngine, t, "VFXAttack", ParticleLookOf(kEngine, eParticleLook::IceShards), {1.0f, 0.1f, 0});
     b->m_kVFXAttackExplosion = MakeEffect(kEngine, b->m_kVFXAttack.Get()->GetTransform(), "VFXAttackExplosion",
-                                          looks::Frozen(), {1.0f, 0.1f, 0});
+                                          ParticleLookOf(kEngine, eParticleLook::Frozen), {1.0f, 0.1f, 0});
 }
 
 }  // namespace

@@ -91,13 +91,13 @@ TEST(Options, KeepsTheWindowAndScreenshotSettings) {
 }
 
 TEST(Options, KeepsTheSimulationSettings) {
-    struct Case {
+    struct SimulateCase {
         std::vector<std::string> args;
         int first, last, seeds;
         std::string bot;
         bool json;
     };
-    const Case cases[] = {
+    const SimulateCase cases[] = {
         {{"simulate", "--levels", "0-3"}, 0, 3, 1, "greedy", false},
         {{"simulate", "--levels", "2", "--seeds", "5", "--bot", "idle", "--json"}, 2, 2, 5, "idle", true},
         {{"simulate", "--levels", "1-1", "--seeds", "12"}, 1, 1, 12, "greedy", false},

@@ -58,6 +58,6 @@ TEST_P(PopupLook, DrawsFromTheArtOverTheMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PopupLook, ::testing::Values(ePopupType::YES_NO, ePopupType::NEW_ENEMY, ePopupType::TOWER_WIKI),
-                         [](const auto& info) { return std::string(ToString(info.param)); });
+                         [](const auto& kCase) { return std::string(ToString(kCase.param)); });
 
 }  // namespace

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Destroy", [](Engine& e, Component& c) { e.Destroy(&c); }},
         StopCase{"DestroyObjectNow", [](Engine& e, Component& c) { e.DestroyImmediate(c.GetGameObject()); }},
         StopCase{"StopAll", [](Engine&, Component& c) { c.StopAllRoutines(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& kCase) { return std::string(kCase.param.name); });
 
 TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
     int steps = 0;

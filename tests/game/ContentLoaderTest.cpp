@@ -153,6 +153,18 @@ std::vector<BadContentCase> BadCases() {
         {"unknown_power_up", "powerups.json", [](json& j) { j["powerUps"][2]["powerUpType"] = "Fartt"; }, {}, false,
          "powerups.json: powerUps[2].powerUpType: unknown power-up kind \"Fartt\"", 2},
         {"missing_file", "powerups.json", {}, {}, true, "powerups.json: file not found"},
+        {"unknown_palette_colour", "particles.json", [](json& j) { j["looks"][7]["from"] = "Amberr"; }, {}, false,
+         "particles.json: looks[7].from: \"Amberr\" is neither a palette colour nor \"#rrggbb\""},
+        {"alpha_out_of_range", "particles.json", [](json& j) { j["looks"][7]["from"] = json::array({"Amber", 1.5}); },
+         {}, false, "particles.json: looks[7].from[1]: alpha must be between 0 and 1, got 1.5"},
+        {"inverted_range", "particles.json", [](json& j) { j["looks"][0]["size"] = json::array({0.3, 0.1}); }, {},
+         false, "particles.json: looks[0].size: needs 0 <= min <= max, got [0.3, 0.1]"},
+        {"look_emits_nothing", "particles.json", [](json& j) { j["looks"][0].erase("burst"); }, {}, false,
+         "particles.json: looks[0]: emits nothing: give a rate or a burst"},
+        {"look_sprite_not_in_art", "particles.json", [](json& j) { j["looks"][1]["sprite"] = "fx/nope"; }, {}, false,
+         "particles.json: looks: look \"Frozen\" names sprite \"fx/nope\", which art/manifest.json lacks"},
+        {"missing_look", "particles.json", [](json& j) { j["looks"].erase(17); }, {}, false,
+         "particles.json: looks: missing record for kind \"IceShards\""},
         {"invalid_json", "towers.json", {}, "{ \"towers\": [", false, "towers.json: invalid JSON: parse error", 1, true},
         {"unknown_enemy", "levels/level_01.json", [](json& j) { j["waves"][2]["spawns"][0]["enemy"] = "HalfStepp"; }, {},
          false, "levels/level_01.json: waves[2].spawns[0].enemy: unknown enemy kind \"HalfStepp\""},
@@ -232,7 +244,7 @@ TEST_P(BadContent, ReportsFileFieldAndProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& kCase) { return std::string(kCase.param.name); });
 
 TEST(ContentLoader, CollectsErrorsFromEveryFileAndListsThemInTheSummary) {
     engine::LogCapture log;
