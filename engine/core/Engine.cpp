@@ -243,6 +243,7 @@ void Engine::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             m_deadComponents.push_back(std::move(*it));
             list.erase(it);
+            go.m_componentRevision = ++m_componentSerial;
             break;
         }
     }

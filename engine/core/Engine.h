@@ -163,6 +163,7 @@ private:
     std::vector<Component*> m_firstFrameBatch;
     std::vector<PendingDestroy> m_pendingDestroys;
     std::vector<PendingDestroy> m_destroyBatch;
+    std::uint64_t m_componentSerial = 0;  // see GameObject::ComponentRevision
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;

@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : m_engine(&engine), m_name(std::move(name)), m_transform(*this) {}
+    : m_engine(&engine), m_name(std::move(name)), m_transform(*this), m_componentRevision(++engine.m_componentSerial) {}
 
 GameObject::~GameObject() = default;
 
@@ -36,6 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_componentRevision = ++m_engine->m_componentSerial;
     if (m_destroying) return;  // dies with the object, never created
     m_engine->SyncComponent(c);
 }

@@ -2,6 +2,7 @@
 // A named object in a scene with a transform and a list of owned components.
 // Made only by the engine (CreateGameObject, Instantiate, scene builders).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,9 @@ public:
     }
 
     std::size_t ComponentCount() const { return m_components.size(); }
+    // Changes whenever a component is added or removed; unique within the engine, so a value
+    // seen on one object never reappears on another.
+    std::uint64_t ComponentRevision() const { return m_componentRevision; }
     Component* GetComponentAt(std::size_t index) const {
         return index < m_components.size() ? m_components[index].get() : nullptr;
     }
@@ -128,6 +132,7 @@ private:
     std::size_t m_slot = 0;  // index in the engine's object table
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint64_t m_componentRevision = 0;
 };
 
 template <class T>

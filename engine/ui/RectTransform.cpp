@@ -14,7 +14,7 @@ namespace {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
 Canvas* RootCanvasOn(const RectTransform& rt) {
-    Canvas* c = rt.GetComponent<Canvas>();
+    Canvas* c = rt.OwnCanvas();
     return (c && c->IsRootCanvas()) ? c : nullptr;
 }
 
@@ -85,7 +85,23 @@ void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
 
 RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = GetTransform()->Parent();
-    return parent ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    const GameObject* go = parent->GetGameObject();
+    if (parent != m_parentRectOf || go->ComponentRevision() != m_parentRectRevision) {
+        m_parentRect = go->GetComponent<RectTransform>();
+        m_parentRectOf = parent;
+        m_parentRectRevision = go->ComponentRevision();
+    }
+    return m_parentRect;
+}
+
+Canvas* RectTransform::OwnCanvas() const {
+    const GameObject* go = GetGameObject();
+    if (go->ComponentRevision() != m_ownCanvasRevision) {
+        m_ownCanvas = go->GetComponent<Canvas>();
+        m_ownCanvasRevision = go->ComponentRevision();
+    }
+    return m_ownCanvas;
 }
 
 Canvas* RectTransform::RootCanvas() const { return Canvas::RootCanvasOf(*GetGameObject()); }

@@ -10,6 +10,7 @@
 // at the next query and becomes the new anchored position.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -61,6 +62,8 @@ public:
 
     // Nearest RectTransform on a parent object, or null at the top of a UI tree.
     RectTransform* ParentRect() const;
+    // The Canvas on this object, if any.
+    Canvas* OwnCanvas() const;
     // Canvas at the top of this element's tree (the one whose scale applies), or null.
     Canvas* RootCanvas() const;
 
@@ -88,6 +91,13 @@ private:
     // Local position this component last wrote, to notice moves made through the Transform.
     mutable Vector2 m_written;
     mutable bool m_hasWritten = false;
+    // Component lookups kept until the object's (or the parent's) components change; the
+    // layout asks for them on every rect and sync.
+    mutable Canvas* m_ownCanvas = nullptr;
+    mutable std::uint64_t m_ownCanvasRevision = 0;
+    mutable RectTransform* m_parentRect = nullptr;
+    mutable const Transform* m_parentRectOf = nullptr;
+    mutable std::uint64_t m_parentRectRevision = 0;
 };
 
 }  // namespace engine

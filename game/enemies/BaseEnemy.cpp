@@ -407,12 +407,8 @@ void BaseEnemy::ApplySlowdown(float fDuration, float fDamage, float fFactor) {
     const float fBefore = m_fSlowdownDuration;
     SetSlowDownData(fDuration, fDamage, fFactor);
     if (fBefore > 0) return;
-    if (engine::ParticleSystem* p = m_kVFXSlowDown.Get()) {
-        p->GetGameObject()->SetActive(true);
-        p->Play();
-    }
-    StartRoutine(GenericWaitRoutine([this] { return GenericWaitCondition(m_fSlowdownDuration); },
-                                    [this] { OnSlowDownTick(); }, [this] { ResetSlowDown(); }));
+    PlayStatusVFX(m_kVFXSlowDown.Get());
+    RunStatus(m_fSlowdownDuration, [this] { OnSlowDownTick(); }, [this] { ResetSlowDown(); });
 }
 
 void BaseEnemy::OnSlowDownTick() {
@@ -429,22 +425,9 @@ void BaseEnemy::ResetSlowDown() {
 }
 
 void BaseEnemy::ApplyShield(float fDuration, float fFactor) {
-    if (m_fShieldDuration > 0) {
-        if (fFactor > m_fShieldFactor) {
-            m_fShieldDuration = fDuration;
-            m_fShieldFactor = fFactor;
-        }
-        return;
-    }
-    m_fShieldDuration = fDuration;
-    m_fShieldFactor = fFactor;
-    if (engine::ParticleSystem* p = m_kVFXShield.Get()) {
-        p->GetGameObject()->SetActive(true);
-        p->Play();
-    }
-    StartRoutine(GenericWaitRoutine([this] { return GenericWaitCondition(m_fShieldDuration); },
-                                    [this] { m_fShieldDuration -= GetEngine().Time().DeltaTime(); },
-                                    [this] { ResetShield(); }));
+    if (!ReplaceIfStronger(m_fShieldDuration, m_fShieldFactor, fDuration, fFactor)) return;
+    PlayStatusVFX(m_kVFXShield.Get());
+    RunStatus(m_fShieldDuration, {}, [this] { ResetShield(); });
 }
 
 void BaseEnemy::ResetShield() {
@@ -454,22 +437,9 @@ void BaseEnemy::ResetShield() {
 }
 
 void BaseEnemy::ApplySpeedUp(float fDuration, float fFactor) {
-    if (m_fSpeedUpDuration > 0) {
-        if (fFactor > m_fSpeedUpFactor) {
-            m_fSpeedUpDuration = fDuration;
-            m_fSpeedUpFactor = fFactor;
-        }
-        return;
-    }
-    m_fSpeedUpDuration = fDuration;
-    m_fSpeedUpFactor = fFactor;
-    if (engine::ParticleSystem* p = m_kVFXSpeedUp.Get()) {
-        p->GetGameObject()->SetActive(true);
-        p->Play();
-    }
-    StartRoutine(GenericWaitRoutine([this] { return GenericWaitCondition(m_fSpeedUpDuration); },
-                                    [this] { m_fSpeedUpDuration -= GetEngine().Time().DeltaTime(); },
-                                    [this] { ResetSpeedUp(); }));
+    if (!ReplaceIfStronger(m_fSpeedUpDuration, m_fSpeedUpFactor, fDuration, fFactor)) return;
+    PlayStatusVFX(m_kVFXSpeedUp.Get());
+    RunStatus(m_fSpeedUpDuration, {}, [this] { ResetSpeedUp(); });
 }
 
 void BaseEnemy::ResetSpeedUp() {
@@ -484,13 +454,9 @@ void BaseEnemy::ApplyFreeze(float fDuration) {
         return;
     }
     m_fFreezeDuration = fDuration;
-    if (engine::ParticleSystem* p = m_kVFXFrozen.Get()) {
-        p->GetGameObject()->SetActive(true);
-        p->Play();
-    }
+    PlayStatusVFX(m_kVFXFrozen.Get());
     PauseAnimationPlayer();
-    StartRoutine(GenericWaitRoutine([this] { return GenericWaitCondition(m_fFreezeDuration); },
-                                    [this] { OnFreezeTick(); }, [this] { ResetFreeze(); }));
+    RunStatus(m_fFreezeDuration, [this] { OnFreezeTick(); }, [this] { ResetFreeze(); });
 }
 
 void BaseEnemy::OnFreezeTick() { m_fFreezeDuration -= GetEngine().Time().DeltaTime(); }
@@ -499,6 +465,27 @@ void BaseEnemy::ResetFreeze() {
     m_fFreezeDuration = 0;
     ResumeAnimationPlayer();
     if (engine::ParticleSystem* p = m_kVFXFrozen.Get()) p->Stop();
+}
+
+bool BaseEnemy::ReplaceIfStronger(float& fDuration, float& fFactor, float fNewDuration, float fNewFactor) {
+    const bool bInForce = fDuration > 0;
+    if (!bInForce || fNewFactor > fFactor) {
+        fDuration = fNewDuration;
+        fFactor = fNewFactor;
+    }
+    return !bInForce;
+}
+
+void BaseEnemy::PlayStatusVFX(engine::ParticleSystem* kVFX) {
+    if (!kVFX) return;
+    kVFX->GetGameObject()->SetActive(true);
+    kVFX->Play();
+}
+
+void BaseEnemy::RunStatus(float& fDuration, std::function<void()> kTick, std::function<void()> kReset) {
+    if (!kTick) kTick = [this, &fDuration] { fDuration -= GetEngine().Time().DeltaTime(); };
+    StartRoutine(GenericWaitRoutine([this, &fDuration] { return GenericWaitCondition(fDuration); }, std::move(kTick),
+                                    std::move(kReset)));
 }
 
 void BaseEnemy::StopAndDisable(engine::ParticleSystem* kVFX, float fSpeed) {

@@ -214,6 +214,13 @@ protected:
 private:
     engine::Vector3 TargetPoint() const;
     void StopAndDisable(engine::ParticleSystem* kVFX, float fSpeed = 1.0f);
+    // The mechanism under the four status effects: a stronger factor replaces the one in
+    // force (shield, speed-up), the effect's particles play while it lasts, and one routine
+    // ticks every unpaused frame (counting fDuration down unless kTick does) until it ran
+    // out or the enemy left the battleground, then kReset ends it.
+    static bool ReplaceIfStronger(float& fDuration, float& fFactor, float fNewDuration, float fNewFactor);
+    static void PlayStatusVFX(engine::ParticleSystem* kVFX);
+    void RunStatus(float& fDuration, std::function<void()> kTick, std::function<void()> kReset);
     void SetLifeFill(float fFill);
     engine::Routine FadeRoutine(float fDuration, std::function<void()> kDone);
 

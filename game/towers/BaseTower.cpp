@@ -20,6 +20,7 @@
 #include "game/rings/SlotsManager.h"
 #include "game/towers/Projectile.h"
 #include "game/towers/TowerDataManager.h"
+#include "game/towers/TowerTargeting.h"
 #include "game/towers/TowerManager.h"
 
 namespace duskmere {
@@ -121,6 +122,19 @@ void BaseTower::ComputeTargetAttack() {
     m_bNoEnemiesInAreaLastFrame = kTarget == nullptr;
     if (kTarget) Shoot();
     EndShotTimer(kTarget != nullptr);
+}
+
+void BaseTower::AttackMostAdvancedAvoiding(bool (BaseEnemy::*fnAvoid)() const) {
+    if (!BeginShotTimer()) return;
+    SetCurrentTarget(nullptr);
+    if (const duskmere::EnemyManager* kEnemies = m_kEnemyManager.Get()) {
+        const auto akInRange = kEnemies->GetAllEnemyInRay(GetTransform()->Position(), ShootDistance());
+        SetCurrentTarget(
+            targeting::MostAdvancedPreferring(akInRange, [fnAvoid](const BaseEnemy& e) { return (e.*fnAvoid)(); }));
+    }
+    SetNoEnemiesInAreaLastFrame(!CurrentTarget());
+    if (CurrentTarget()) Shoot();
+    EndShotTimer(!NoEnemiesInAreaLastFrame());
 }
 
 // ---------------------------------------------------------------- shooting

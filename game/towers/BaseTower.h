@@ -125,6 +125,9 @@ protected:
     void EndShotTimer(bool bFoundEnemy);
     void SetCurrentTarget(BaseEnemy* kEnemy);
     void SetNoEnemiesInAreaLastFrame(bool b) { m_bNoEnemiesInAreaLastFrame = b; }
+    // The search and shot of the kinds that fire at the most advanced enemy in range, passing
+    // over those fnAvoid names while any other is in range (ice: the frozen; bubble: the slowed).
+    void AttackMostAdvancedAvoiding(bool (BaseEnemy::*fnAvoid)() const);
     // A free projectile, growing the pool by one when every one is in flight; null without a pool.
     Projectile* TakeProjectile();
     // Plays the level's shot animation and a shot sound.

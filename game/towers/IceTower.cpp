@@ -1,22 +1,9 @@
 #include "game/towers/IceTower.h"
 
 #include "game/enemies/BaseEnemy.h"
-#include "game/enemies/EnemyManager.h"
-#include "game/towers/TowerTargeting.h"
 
 namespace duskmere {
 
-void IceTower::ComputeTargetAttack() {
-    if (!BeginShotTimer()) return;
-    SetCurrentTarget(nullptr);
-    if (EnemyManager()) {
-        const auto akInRange = EnemyManager()->GetAllEnemyInRay(GetTransform()->Position(), ShootDistance());
-        SetCurrentTarget(
-            targeting::MostAdvancedPreferring(akInRange, [](const BaseEnemy& e) { return e.IsFrozen(); }));
-    }
-    SetNoEnemiesInAreaLastFrame(!CurrentTarget());
-    if (CurrentTarget()) Shoot();
-    EndShotTimer(!NoEnemiesInAreaLastFrame());
-}
+void IceTower::ComputeTargetAttack() { AttackMostAdvancedAvoiding(&BaseEnemy::IsFrozen); }
 
 }  // namespace duskmere

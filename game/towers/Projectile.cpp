@@ -185,6 +185,23 @@ void Projectile::ResumeEffect(engine::ParticleSystem* kEffect) {
 
 // ---------------------------------------------------------------- lob flight
 
+void LobProjectile::Stop() {
+    if (!Stopping() && EffectEndsWithFlight()) StopEffect(Effect());
+    Projectile::Stop();
+}
+
+void LobProjectile::Pause(eGameplayPauses ePause) {
+    (void)ePause;
+    PauseEffect(Effect());
+}
+
+void LobProjectile::Resume(eGameplayPauses ePause) {
+    Projectile::Resume(ePause);
+    ResumeEffect(Effect());
+}
+
+bool LobProjectile::CanStop() const { return !IsObjectActive(Effect()); }
+
 bool LobProjectile::LobStep(engine::Vector3 vAim) {
     const float fStep = DeltaTime() * m_fSpeed;
     const BaseTower* kTower = Tower();
@@ -250,22 +267,7 @@ void PowerProjectile::HitEnemy() {
     if (engine::SpriteRenderer* r = m_rSprite.Get()) r->SetEnabled(false);
 }
 
-void PowerProjectile::Stop() {
-    if (!Stopping()) StopEffect(m_kVFXTrail.Get());
-    Projectile::Stop();
-}
-
-bool PowerProjectile::CanStop() const { return !IsObjectActive(m_kVFXTrail.Get()); }
-
-void PowerProjectile::Pause(eGameplayPauses ePause) {
-    (void)ePause;
-    PauseEffect(m_kVFXTrail.Get());
-}
-
-void PowerProjectile::Resume(eGameplayPauses ePause) {
-    Projectile::Resume(ePause);
-    ResumeEffect(m_kVFXTrail.Get());
-}
+engine::ParticleSystem* PowerProjectile::Effect() const { return m_kVFXTrail.Get(); }
 
 // ---------------------------------------------------------------- slowdown
 
@@ -300,22 +302,7 @@ void SlowdownProjectile::HitEnemy() {
     Projectile::HitEnemy();
 }
 
-void SlowdownProjectile::Stop() {
-    if (!Stopping()) StopEffect(m_kVFXTrail.Get());
-    Projectile::Stop();
-}
-
-bool SlowdownProjectile::CanStop() const { return !IsObjectActive(m_kVFXTrail.Get()); }
-
-void SlowdownProjectile::Pause(eGameplayPauses ePause) {
-    (void)ePause;
-    PauseEffect(m_kVFXTrail.Get());
-}
-
-void SlowdownProjectile::Resume(eGameplayPauses ePause) {
-    Projectile::Resume(ePause);
-    ResumeEffect(m_kVFXTrail.Get());
-}
+engine::ParticleSystem* SlowdownProjectile::Effect() const { return m_kVFXTrail.Get(); }
 
 // ---------------------------------------------------------------- missile
 
@@ -351,17 +338,7 @@ void MissileProjectile::HitEnemy() {
     Stop();
 }
 
-bool MissileProjectile::CanStop() const { return !IsObjectActive(m_kVFXExplosion.Get()); }
-
-void MissileProjectile::Pause(eGameplayPauses ePause) {
-    (void)ePause;
-    PauseEffect(m_kVFXExplosion.Get());
-}
-
-void MissileProjectile::Resume(eGameplayPauses ePause) {
-    Projectile::Resume(ePause);
-    ResumeEffect(m_kVFXExplosion.Get());
-}
+engine::ParticleSystem* MissileProjectile::Effect() const { return m_kVFXExplosion.Get(); }
 
 // ---------------------------------------------------------------- oil
 
@@ -424,23 +401,10 @@ engine::Routine OilProjectile::PuddleRoutine() {
 }
 
 void OilProjectile::Stop() {
-    if (!Stopping()) {
-        m_bHit = false;
-        StopEffect(m_kVFXExplosion.Get());
-    }
-    Projectile::Stop();
+    if (!Stopping()) m_bHit = false;
+    LobProjectile::Stop();
 }
 
-bool OilProjectile::CanStop() const { return !IsObjectActive(m_kVFXExplosion.Get()); }
-
-void OilProjectile::Pause(eGameplayPauses ePause) {
-    (void)ePause;
-    PauseEffect(m_kVFXExplosion.Get());
-}
-
-void OilProjectile::Resume(eGameplayPauses ePause) {
-    Projectile::Resume(ePause);
-    ResumeEffect(m_kVFXExplosion.Get());
-}
+engine::ParticleSystem* OilProjectile::Effect() const { return m_kVFXExplosion.Get(); }
 
 }  // namespace duskmere

@@ -93,7 +93,19 @@ public:
     engine::AnimationCurve m_crvHeigh;
     engine::Vector3 m_vLinearPosition;
 
+    // Around Effect(): stopped with the flight (unless it plays out), paused and resumed with
+    // the match; the projectile goes back only once it has died out.
+    void Stop() override;
+    void Pause(eGameplayPauses ePause) override;
+    void Resume(eGameplayPauses ePause) override;
+    bool CanStop() const override;
+
 protected:
+    // The one effect the kind keeps alive past its hit: a trail, a blast, a puddle.
+    virtual engine::ParticleSystem* Effect() const { return nullptr; }
+    // Trails and the puddle end with the flight; the missile's blast plays out.
+    virtual bool EffectEndsWithFlight() const { return true; }
+
     // One frame of flight toward vAim. True when it reached the aim (HitEnemy was called).
     bool LobStep(engine::Vector3 vAim);
     // Scale by progress instead of turning the up axis along the flight.
@@ -109,32 +121,28 @@ public:
 class PowerProjectile : public LobProjectile {
 public:
     void ReachTarget(BaseEnemy* kTarget, engine::Vector3 vStart, float fSpeed) override;
-    void Stop() override;
-    void Pause(eGameplayPauses ePause) override;
-    void Resume(eGameplayPauses ePause) override;
     void ComputeTrajectory() override;
     void HitEnemy() override;
-    bool CanStop() const override;
 
     engine::Ref<engine::SpriteRenderer> m_rSprite;
     calyx::eHaptic m_ePowerHitHaptic = calyx::eHaptic::INVALID;
     engine::Ref<engine::ParticleSystem> m_kVFXTrail;
+
+protected:
+    engine::ParticleSystem* Effect() const override;
 };
 
 class SlowdownProjectile : public LobProjectile {
 public:
     void ReachTarget(BaseEnemy* kTarget, engine::Vector3 vStart, float fSpeed) override;
-    void Stop() override;
-    void Pause(eGameplayPauses ePause) override;
-    void Resume(eGameplayPauses ePause) override;
     void ComputeTrajectory() override;
     void HitEnemy() override;
-    bool CanStop() const override;
 
     engine::AnimationCurve m_crvScale;
     engine::Ref<engine::ParticleSystem> m_kVFXTrail;
 
 protected:
+    engine::ParticleSystem* Effect() const override;
     bool ScalesWithProgress() const override { return true; }
     void ApplyProgressScale(float fProgress) override;
 };
@@ -142,11 +150,8 @@ protected:
 class MissileProjectile : public LobProjectile {
 public:
     void ReachTarget(BaseEnemy* kTarget, engine::Vector3 vStart, float fSpeed) override;
-    void Pause(eGameplayPauses ePause) override;
-    void Resume(eGameplayPauses ePause) override;
     void ComputeTrajectory() override;
     void HitEnemy() override;
-    bool CanStop() const override;
 
     engine::AnimationCurve m_oRatioDamage;
     engine::Ref<engine::SpriteRenderer> m_rSprite;
@@ -155,17 +160,18 @@ public:
     calyx::eHaptic m_eMissileHitHaptic = calyx::eHaptic::INVALID;
     engine::Ref<engine::Transform> m_tTarget;
     engine::Vector3 m_vTarget;
+
+protected:
+    engine::ParticleSystem* Effect() const override;
+    bool EffectEndsWithFlight() const override { return false; }
 };
 
 class OilProjectile : public LobProjectile {
 public:
     void ReachTarget(BaseEnemy* kTarget, engine::Vector3 vStart, float fSpeed) override;
     void Stop() override;
-    void Pause(eGameplayPauses ePause) override;
-    void Resume(eGameplayPauses ePause) override;
     void ComputeTrajectory() override;
     void HitEnemy() override;
-    bool CanStop() const override;
     bool Hit() const { return m_bHit; }
 
     engine::Ref<engine::SpriteRenderer> m_spProj;
@@ -174,6 +180,7 @@ public:
     engine::Ref<engine::ParticleSystem> m_kVFXExplosion;
 
 protected:
+    engine::ParticleSystem* Effect() const override;
     void OnFrame() override;
 
 private:
