@@ -1,7 +1,7 @@
 #pragma once
-// Picks the renderer's quality level at boot from what the machine has: the highest spec
-// the machine meets gives level (index + 1), none gives level 0. One spec is tested per
-// frame; the boot waits for the choice.
+// Picks the renderer's quality level at boot from what the machine has: the highest set of
+// requirements the machine meets gives level (index + 1), none gives level 0. One set is
+// tested per frame; the boot waits for the choice.
 
 #include <cstdint>
 #include <vector>
