@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/MatchSetup.h"
+#include "app/MatchSummary.h"
 #include "backends/sdl/SdlRunner.h"
 #include "backends/sdl/WindowSettings.h"
 #include "duskmere/BuildConfig.h"
@@ -20,12 +21,12 @@
 #include "framework/calyx/boot/LoadingData.h"
 #include "framework/calyx/boot/SceneNames.h"
 #include "framework/calyx/boot/UI_LoadingBase.h"
-#include "framework/calyx/ui/UIManager.h"
 #include "game/boot/BootScenes.h"
 #include "game/boot/RegisterGame.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentLoader.h"
 #include "game/match/GameplayManager.h"
+#include "game/ui/match/MatchScreens.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuLanguages.h"
 #include "game/profile/DataManager.h"
@@ -35,12 +36,8 @@
 namespace duskmere::app {
 namespace {
 
-// Seconds the result of a match stays before the way back to the menu.
-constexpr float kResultSeconds = 3.0f;
-
-// One run of the game: the engine with every scene registered and the boot scene loaded;
-// until the match's own screens exist, it starts each match with the default picks and
-// leads back to the menu when it ends.
+// One run of the game: the engine with every scene registered and the boot scene loaded.
+// It watches each match the player starts and prints its summary line when it ends.
 class GameSession {
 public:
     int Prepare(const Options& o, std::ostream& err, std::unique_ptr<engine::IClock> clock) {
@@ -80,41 +77,27 @@ public:
         return 0;
     }
 
-    // Before each frame: starts a loaded match and leads back to the menu after its end.
-    void BeforeStep(std::ostream* summaries) {
+    // After each frame: follows the match the player is in and prints its line once it ends.
+    void AfterStep(std::ostream* summaries) {
         GameplayManager* match = m_engine->Scenes().FindFirst<GameplayManager>();
         if (match != m_match.Get()) {
             m_match = match;
-            m_started = false;
-            m_result.reset();
+            m_summary.reset();
+        }
+        if (!match || match->IsLoading()) return;
+        if (!m_summary) {
+            m_summary = std::make_unique<MatchSummary>();
+            m_summary->Watch(*match, calyx::LoadingData::Of(*m_engine).GameplayLevel());
             m_reported = false;
-            if (match) match->OnMatchEnd.Subscribe([this](bool b) { m_result = b; });
         }
-        if (!match) return;
-        // The match's own screens, when the scene has them, start it and lead back.
-        if (m_engine->Scenes().FindFirst<calyx::UIManager>()) {
-            if (m_result && !m_reported && summaries) *summaries << Summary(*match, *m_result) << std::endl;
-            m_reported = m_result.has_value();
-            return;
-        }
-        if (!m_started && !match->IsLoading()) {
-            StartPreparedMatch(*match);
-            m_started = true;
-            calyx::LevelLoader::HideLoading(*m_engine);
-        }
-        if (m_result && !m_leaving) {
-            m_leaving = true;
-            m_leaveAt = m_engine->Time().RealTimeSinceStartup() + kResultSeconds;
-            if (summaries) *summaries << Summary(*match, *m_result) << std::endl;
-        }
-        if (m_leaving && m_engine->Time().RealTimeSinceStartup() >= m_leaveAt) {
-            m_leaving = false;
-            m_result.reset();
-            calyx::LevelLoader::Load(*m_engine, std::string(calyx::SceneNames::Menu));
+        if (!match->IsMatchRunning() && !m_summary->Result()) return;
+        m_summary->AfterFrame();
+        if (m_summary->Result() && !m_reported) {
+            m_reported = true;
+            if (summaries) *summaries << m_summary->Line() << std::endl;
         }
     }
 
-    bool InMatch() const { return m_match.Get() != nullptr; }
     engine::Engine& Engine() { return *m_engine; }
     const std::string& ContentDir() const { return m_contentDir; }
 
@@ -127,20 +110,13 @@ public:
     }
 
 private:
-    std::string Summary(const GameplayManager& m, bool won) const {
-        return "{\"level\":" + std::to_string(calyx::LoadingData::Of(*m_engine).GameplayLevel()) + ",\"result\":\"" + (won ? "success" : "gameover") +
-               "\",\"stars\":" + std::to_string(won ? m.Stars() : 0) + ",\"lives\":" + std::to_string(m.Lives()) + "}";
-    }
-
     std::string m_contentDir;
     std::shared_ptr<const ContentLibrary> m_content;
+    // Declared before the engine so that it outlives the match it subscribed to.
+    std::unique_ptr<MatchSummary> m_summary;
     std::unique_ptr<engine::Engine> m_engine;
     engine::Ref<GameplayManager> m_match;
-    bool m_started = false;
-    std::optional<bool> m_result;
-    bool m_leaving = false;
     bool m_reported = false;
-    double m_leaveAt = 0;
 };
 
 class WindowHost : public IMenuHost {
@@ -183,7 +159,7 @@ int RunGameFlowWindow(const Options& o, std::ostream&, std::ostream& err) {
             if (match && GameOptions::Current().pauseOnFocusLoss && match->CurrentPause() == eGameplayPauses::NONE)
                 match->Pause(eGameplayPauses::Pause);
         }
-        session.BeforeStep(nullptr);
+        session.AfterStep(nullptr);
     });
     SetMenuHost(session.Engine(), nullptr);
     return 0;
@@ -220,9 +196,18 @@ std::optional<engine::InputRecording> ReadInputRecording(const std::string& path
     return recording;
 }
 
-// Idle: no match, no scene load, the loading screen down and the menu at rest.
+// A match waits for the player on its end screen once that screen has come in.
+bool IsMatchIdle(engine::Engine& e, const GameplayManager& match) {
+    if (match.IsLoading() || match.IsMatchRunning()) return false;
+    UIGameManager* screens = e.Scenes().FindFirst<UIGameManager>();
+    if (!screens || !screens->CurrentState() || screens->CurrentState()->IsInTransition()) return false;
+    const eUIGameStates s = screens->CurrentStateId();
+    return s == eUIGameStates::GameOver || s == eUIGameStates::Success;
+}
+
+// Idle: no scene load, the loading screen down, and the menu at rest or a match over.
 bool IsIdle(engine::Engine& e) {
-    if (e.Scenes().FindFirst<GameplayManager>()) return false;
+    if (const GameplayManager* match = e.Scenes().FindFirst<GameplayManager>()) return IsMatchIdle(e, *match);
     calyx::LevelLoader* loader = calyx::LevelLoader::Find(e);
     if (loader && loader->LoadingScreen() && loader->LoadingScreen()->IsShown()) return false;
     if (loader && loader->AsyncOperation() && !loader->AsyncOperation()->IsDone()) return false;
@@ -257,8 +242,8 @@ int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) 
     int idle = 0;
     int frames = 0;
     while (!host.QuitRequested() && frames < maxFrames) {
-        session.BeforeStep(&out);
         e.Step();
+        session.AfterStep(&out);
         ++frames;
         const bool inputDone = !replayInput || replayInput->Finished();
         idle = inputDone && IsIdle(e) ? idle + 1 : 0;
@@ -291,7 +276,7 @@ int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err
     s.width = o.width > 0 ? o.width : 1280;
     s.height = o.height > 0 ? o.height : 720;
     s.frames = o.frames;
-    const bool ok = engine::sdl::RunScreenshot(session.Engine(), s, [&](int) { session.BeforeStep(nullptr); });
+    const bool ok = engine::sdl::RunScreenshot(session.Engine(), s, [&](int) { session.AfterStep(nullptr); });
     SetMenuHost(session.Engine(), nullptr);
     session.Engine().SetInputSource(nullptr);
     if (!ok) {
