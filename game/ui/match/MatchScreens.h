@@ -67,8 +67,8 @@ public:
     void Restart();
     // Plays another level from its start screen, in the same process.
     void LoadLevel(int iLevel);
-    // Until the main menu exists, quitting goes back to this level's start screen.
-    void BackToMenu() { Restart(); }
+    // To the main menu; a match started on its own (no loader) goes back to its start screen.
+    void BackToMenu();
 
 protected:
     void OnFirstFrame() override;
@@ -291,7 +291,6 @@ private:
     bool m_bEnemyInfoAnswered = false;
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
-    bool m_bMatchRunning = false;
     int m_iShownLives = -1;
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;

@@ -217,14 +217,12 @@ void UIGameplayState::RefreshLives() {
 // ---- match events
 
 void UIGameplayState::OnMatchStart() {
-    m_bMatchRunning = true;
     if (m_uiSkipWaveButton) m_uiSkipWaveButton->GetGameObject()->SetActive(false);
     RefreshCoins();
     RefreshLives();
 }
 
 void UIGameplayState::OnMatchEnd(bool bSuccess) {
-    m_bMatchRunning = false;
     HideTowerMenu();
     if (UIGameManager* g = GameManager()) g->ChangeStateAsync(bSuccess ? eUIGameStates::Success : eUIGameStates::GameOver);
 }
@@ -374,7 +372,7 @@ engine::Vector2 UIGameplayState::WorldToCanvas(engine::Vector3 vWorld) const {
 void UIGameplayState::SelectSlot(Slot* kSlot) {
     if (!kSlot || !kSlot->GetGameObject()->ActiveInHierarchy()) return;
     GameplayManager* m = Match();
-    if (!m || !m_bMatchRunning) return;
+    if (!m || !m->IsMatchRunning()) return;
     HideTowerMenu();
     m_kSelectedSlot = kSlot;
     const engine::Vector3 pos = kSlot->GetTransform()->Position();
