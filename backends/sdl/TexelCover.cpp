@@ -10,6 +10,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Around the full circle; the outer edge is pushed out so its chords clear the circle.
 constexpr int kSegments = 64;
+// Only art with a hole this big (of the outer radius) is worth the triangles; round art
+// without one saves too little.
+constexpr float kMinHole = 0.25f;
 // Below this share of the rectangle's area the annulus is drawn instead; above it the
 // extra triangles do not pay.
 constexpr float kAnnulusShare = 0.8f;
@@ -63,7 +66,7 @@ TexelCover TexelCover::Of(const SDL_Surface* s) {
     const float outer = c.outer / std::cos(kPi / kSegments) + 1.5f;
     const float inner = std::max(0.0f, c.inner - 1.5f);
     const float rectArea = (c.u1 - c.u0) * (c.v1 - c.v0) * static_cast<float>(w) * static_cast<float>(h);
-    if (PolygonArea(outer) - PolygonArea(inner) > kAnnulusShare * rectArea) return c;
+    if (inner < kMinHole * outer || PolygonArea(outer) - PolygonArea(inner) > kAnnulusShare * rectArea) return c;
 
     // The band is split into rings of cells about as deep as they are wide: SDL's software
     // rasteriser also maps texels unevenly across long thin triangles.
