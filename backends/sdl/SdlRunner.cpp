@@ -80,7 +80,7 @@ int WindowRunner::Run(const std::function<void(int)>& beforeStep, const std::fun
     if (!m_options.keepClock)
         m_engine.SetClock(std::make_unique<RealClock>(0.1f, m_window->NeedsFramePacing() ? kFrameSeconds : 0.0f));
     int frames = 0;
-    while (!m_input->QuitRequested() && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
+    while (!m_input->QuitRequested() && !m_quitRequested && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
         float scale = m_window->DpiScale();
         if (scale != m_presenter->DpiScale()) m_presenter->SetDpiScale(scale);
         if (m_gameInput) {

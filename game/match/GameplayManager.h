@@ -48,7 +48,8 @@ public:
     // The level's record; an empty one when the level index was not in the list.
     const duskmere::LevelData& LevelData() const override;
     bool IsLoading() const override { return m_bIsLoading; }
-    // From StartMatch until success or game over (a screen shown later still knows).
+    // From StartMatch until the match ends; screens shown after the start ask this, as they
+    // may have missed OnMatchStart.
     bool IsMatchRunning() const { return m_bMatchRunning; }
     eGameplayPauses CurrentPause() const override { return m_eCurrentPause; }
     // Seconds of scaled time the match has run unpaused.

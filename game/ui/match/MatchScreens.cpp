@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/calyx/audio/AudioManager.h"
+#include "framework/calyx/boot/LevelLoader.h"
+#include "framework/calyx/boot/SceneNames.h"
 #include "framework/calyx/input/ControllerManager.h"
 #include "framework/calyx/input/InputConsts.h"
 #include "game/content/ArtManifest.h"
@@ -99,8 +101,21 @@ void UIGameManager::Restart() {
 void UIGameManager::LoadLevel(int iLevel) {
     if (calyx::UIBaseState* s = CurrentState()) s->Hide();
     LoadingData::Of(GetEngine()).SetGameplayLevel(iLevel);
+    if (calyx::LevelLoader::TryFind(GetEngine())) {
+        calyx::LevelLoader::Load(GetEngine(), kGameLevelScene);
+        return;
+    }
     // At the start of a later frame, never from inside this frame's UI step.
     GetEngine().Scenes().LoadAsync(kGameLevelScene);
+}
+
+void UIGameManager::BackToMenu() {
+    if (!calyx::LevelLoader::TryFind(GetEngine())) {
+        Restart();
+        return;
+    }
+    if (calyx::UIBaseState* s = CurrentState()) s->Hide();
+    calyx::LevelLoader::Load(GetEngine(), std::string(calyx::SceneNames::Menu));
 }
 
 void UIGameManager::OnFirstFrame() {
@@ -114,6 +129,7 @@ engine::Routine UIGameManager::WaitForLoading() {
     co_await engine::While(loading);
     GameplayManager* m = match.Get();
     if (!m) co_return;
+    if (calyx::LevelLoader::TryFind(GetEngine())) calyx::LevelLoader::HideLoading(GetEngine());
     ChangeState(m->Level() == 0 ? m_eIntroState : m_eDefaultState);
 }
 

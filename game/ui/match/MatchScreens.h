@@ -67,8 +67,8 @@ public:
     void Restart();
     // Plays another level from its start screen, in the same process.
     void LoadLevel(int iLevel);
-    // Until the main menu exists, quitting goes back to this level's start screen.
-    void BackToMenu() { Restart(); }
+    // To the main menu; a match started on its own (no loader) goes back to its start screen.
+    void BackToMenu();
 
 protected:
     void OnFirstFrame() override;
@@ -290,7 +290,6 @@ private:
     bool m_bEnemyInfoAnswered = false;
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
-    bool m_bMatchRunning = false;
     std::array<bool, 2> m_abStickTurning{};
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;

@@ -150,12 +150,11 @@ bool UIGameplayState::IsTowerMenuOpen() const {
 
 void UIGameplayState::ShowInternal() {
     BaseUIGameState::ShowInternal();
-    // The match starts while the start screen leaves, before this screen listens.
     if (GameplayManager* m = Match()) {
-        m_bMatchRunning = m->IsMatchRunning();
-        // The first wave's wait began then too: its gauge shows from here.
+        // The first wave's wait began while the start screen left, before this screen
+        // listened: its gauge shows from here.
         SpawnManager* sp = m->SpawnManager();
-        if (m_bMatchRunning && sp && m_fGaugeDuration <= 0 && sp->TimeToWait() > m->GameTimer() && m_tWaves &&
+        if (m->IsMatchRunning() && sp && m_fGaugeDuration <= 0 && sp->TimeToWait() > m->GameTimer() && m_tWaves &&
             m_tWaves->GetText().empty())
             OnWavePreparationStarted(sp->CurrentWaveID());
     }
@@ -216,13 +215,11 @@ void UIGameplayState::RefreshCoins() {
 // ---- match events
 
 void UIGameplayState::OnMatchStart() {
-    m_bMatchRunning = true;
     if (m_uiSkipWaveButton) m_uiSkipWaveButton->GetGameObject()->SetActive(false);
     RefreshCoins();
 }
 
 void UIGameplayState::OnMatchEnd(bool bSuccess) {
-    m_bMatchRunning = false;
     HideTowerMenu();
     if (UIGameManager* g = GameManager()) g->ChangeStateAsync(bSuccess ? eUIGameStates::Success : eUIGameStates::GameOver);
 }
@@ -370,7 +367,7 @@ engine::Vector2 UIGameplayState::WorldToCanvas(engine::Vector3 vWorld) const {
 void UIGameplayState::SelectSlot(Slot* kSlot) {
     if (!kSlot || !kSlot->GetGameObject()->ActiveInHierarchy()) return;
     GameplayManager* m = Match();
-    if (!m || !m_bMatchRunning) return;
+    if (!m || !m->IsMatchRunning()) return;
     HideTowerMenu();
     m_kSelectedSlot = kSlot;
     const engine::Vector3 pos = kSlot->GetTransform()->Position();
@@ -575,7 +572,7 @@ void UIGameplayState::MoveSlotHighlight(engine::Vector2 v) {
 void UIGameplayState::RotateRingsByStick() {
     GameplayManager* m = Match();
     CirclesManager* c = m ? m->CirclesManager() : nullptr;
-    if (!c || c->CircleCount() == 0 || !m_bMatchRunning || !calyx::ControllerManager::IsInitializated()) return;
+    if (!c || c->CircleCount() == 0 || !m->IsMatchRunning() || !calyx::ControllerManager::IsInitializated()) return;
     const bool bSlotHeld = calyx::ControllerManager::GetButton(Action::ActivateSlot);
     struct Stick {
         int iX, iY, iStep, iFromOutside;
