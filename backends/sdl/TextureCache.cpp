@@ -18,9 +18,11 @@ constexpr float kPlaceholderPixels = 64.0f;
 
 bool IsSvg(const std::string& file) { return file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
 
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+// The texture, and where its visible texels are when cover is given.
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, TexelCover* cover = nullptr) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) return nullptr;
+    if (cover) *cover = TexelCover::Of(rgba);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, rgba);
     SDL_FreeSurface(rgba);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -38,6 +40,7 @@ void TextureCache::Clear() {
     for (auto& [path, t] : m_textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_textures.clear();
+    ++m_generation;
     if (m_softDot.texture) SDL_DestroyTexture(m_softDot.texture);
     m_softDot = {};
 }
@@ -101,7 +104,7 @@ Texture TextureCache::Load(const std::string& spritePath) {
     t.pixelWidth = surface->w;
     t.pixelHeight = surface->h;
     t.logicalSize = logical;
-    t.texture = MakeTexture(m_renderer, surface);
+    t.texture = MakeTexture(m_renderer, surface, &t.cover);
     SDL_FreeSurface(surface);
     if (!t.texture) return fallback("Can't make a texture: " + SdlError());
     return t;

@@ -4,11 +4,13 @@
 // sharp on high-DPI screens. A missing or broken image logs once and draws as a magenta
 // placeholder; nothing here fails the game.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "backends/sdl/ArtCatalogue.h"
+#include "backends/sdl/TexelCover.h"
 #include "engine/math/Math.h"
 
 struct SDL_Renderer;
@@ -22,6 +24,7 @@ struct Texture {
     int pixelHeight = 0;
     Vector2 logicalSize;             // pixels at a DPI scale of 1 (what sprite sizes mean)
     bool placeholder = false;
+    TexelCover cover;                // where its visible texels are
 };
 
 class TextureCache {
@@ -41,6 +44,8 @@ public:
     // Drops every texture (the next Get reloads at the new scale).
     void SetRasterScale(float scale);
     float RasterScale() const { return m_scale; }
+    // Changes whenever textures were dropped (their pixels may come back different).
+    std::uint64_t Generation() const { return m_generation; }
     const ArtCatalogue& Catalogue() const { return m_catalogue; }
     ArtCatalogue& Catalogue() { return m_catalogue; }
 
@@ -52,6 +57,7 @@ private:
     SDL_Renderer* m_renderer;
     ArtCatalogue m_catalogue;
     float m_scale;
+    std::uint64_t m_generation = 0;
     std::map<std::string, Texture> m_textures;
     Texture m_softDot;
 };

@@ -195,7 +195,6 @@ public:
 
     engine::Ref<engine::Text> m_tWaves;
     engine::Ref<engine::Text> m_tCoins;
-    engine::Ref<engine::Text> m_tLives;
     engine::Ref<engine::Image> m_imgWaveDelay;
     engine::Ref<engine::Text> m_tSkipBonus;
     engine::Ref<calyx::UIBaseSelectable> m_uiSkipWaveButton;
@@ -212,6 +211,7 @@ public:
     engine::Ref<engine::SpriteRenderer> m_kTowerArea;
     engine::Ref<TutorialManager> m_kTutorialManager;
     float m_fChangeSlotDirectionToleranceAngle = 20;
+    static constexpr float mk_fWideSlotDirectionAngle = 67.5f;
     // World units from a slot's centre that a tap still picks it.
     float m_fSlotPickRadius = 0.6f;
 
@@ -268,12 +268,11 @@ private:
     void OnSlotDeactivated(Slot* kSlot);
     void OnTowerRemoved(BaseTower* kTower, Slot* kSlot);
     void OnWorldPointerUp(const engine::PointerEventData& data);
-    void OnLifeChanged(int iChange);
     void RefreshCoins();
-    void RefreshLives();
     void BindActions();
     void StepRing(int iRing, int iDirection);
     void MoveSlotHighlight(engine::Vector2 v);
+    void RotateRingsByStick();
     void ConfirmSelection();
     void CancelSelection();
     engine::Routine SkipGaugeRoutine();
@@ -291,7 +290,7 @@ private:
     bool m_bEnemyInfoAnswered = false;
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
-    int m_iShownLives = -1;
+    std::array<bool, 2> m_abStickTurning{};
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;
     float m_fBannerTime = 0;

@@ -160,10 +160,9 @@ struct MatchScreensBuilder {
         auto* barImg = bar->GetGameObject()->AddComponent<engine::Image>();
         barImg->SetColor({0.08f, 0.05f, 0.17f, 0.72f});
         const float y = -HudInsets::kTop / 2;
-        uikit::Picture(e, bar, "Heart", "ui/heart", {84, 84}, {70, y}, {0, 1});
-        s->m_tLives = uikit::Label(e, bar, "Lives", "", 56, {150, 90}, {195, y}, TextAnchor::MiddleLeft, uikit::kTextColor, {0, 1});
-        uikit::Picture(e, bar, "Coin", "ui/coin", {76, 76}, {330, y}, {0, 1});
-        s->m_tCoins = uikit::Label(e, bar, "Coins", "", 56, {200, 90}, {470, y}, TextAnchor::MiddleLeft, uikit::kGoldColor, {0, 1});
+        // Lives float over Bodrin; the strip keeps the coins.
+        uikit::Picture(e, bar, "Coin", "ui/coin", {76, 76}, {70, y}, {0, 1});
+        s->m_tCoins = uikit::Label(e, bar, "Coins", "", 56, {200, 90}, {210, y}, TextAnchor::MiddleLeft, uikit::kGoldColor, {0, 1});
         s->m_tWaves = uikit::Label(e, bar, "Waves", "", 50, {300, 90}, {-120, y}, TextAnchor::MiddleCenter, uikit::kTextColor,
                                    {0.5f, 1});
         // Call the next wave early: the ring fills down with the wait; the bonus shows beside it.
