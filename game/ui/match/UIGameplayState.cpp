@@ -165,6 +165,10 @@ void UIGameplayState::ShowInternal() {
 void UIGameplayState::ShowCompleted() {
     calyx::ControllerManager::SwitchToControllerMap(calyx::InputConsts::Category::Default);
     BaseUIGameState::ShowCompleted();
+    // A pause asked while this screen was still coming in (the window lost focus as the
+    // match started) found nobody listening: open its menu now.
+    if (GameplayManager* m = Match(); m && m->CurrentPause() == eGameplayPauses::Pause)
+        if (UIGameManager* g = GameManager()) g->ChangeStateAsync(eUIGameStates::Pause);
 }
 
 void UIGameplayState::OnFrame() {
