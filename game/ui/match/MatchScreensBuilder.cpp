@@ -383,6 +383,9 @@ UIGameManager* BuildMatchScreens(engine::Engine& kEngine, GameplayManager& kMatc
     tutorials->m_kUIGameplayState = hud;
     tutorials->m_tHint = uikit::Label(kEngine, canvas, "TutorialHint", "", 50, {1500, 100}, {0, -HudInsets::kTop - 60},
                                       TextAnchor::MiddleCenter, uikit::kGoldColor, {0.5f, 1});
+    // The glow goes first so the hand stays above it.
+    tutorials->m_imgGlow = uikit::Picture(kEngine, canvas, "TutorialGlow", "ui/slot_glow", {150, 150});
+    tutorials->m_imgGlow->SetRaycastTarget(false);
     tutorials->m_imgHand = uikit::Picture(kEngine, canvas, "TutorialHand", "ui/hand", {96, 96});
     tutorials->m_imgHand->SetRaycastTarget(false);
     tutorials->m_tHint->SetRaycastTarget(false);
