@@ -413,6 +413,7 @@ bool WorldRenderer::DrawLine(const LineRenderer& r) {
 
 bool WorldRenderer::DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look) {
     const Texture& tex = (look && look->GetSprite()) ? m_textures.Get(look->GetSprite()->Path()) : m_textures.SoftDot();
+    if (tex.pending) return false;
     const Transform* t = p.GetTransform();
     bool local = p.GetSimulationSpace() == SimulationSpace::Local;
     float scale = local ? std::fabs(t->LossyScale().x) : 1.0f;
