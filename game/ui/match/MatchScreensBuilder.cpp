@@ -333,8 +333,9 @@ struct MatchScreensBuilder {
                                {(i - 1) * 230.0f, i == 1 ? 80.0f : 55.0f});
         engine::Ref<UISuccessState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {400, 120}, {-230, -220}, {0.5f, 0.5f}, "Retry", 50);
-        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {400, 120}, {230, -220}, {0.5f, 0.5f}, "Next level", 50);
+        // Clear of the panel's corner rivets.
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {380, 120}, {-210, -200}, {0.5f, 0.5f}, "Retry", 50);
+        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {380, 120}, {210, -200}, {0.5f, 0.5f}, "Next level", 50);
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
