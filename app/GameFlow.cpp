@@ -150,15 +150,9 @@ int RunGameFlowWindow(const Options& o, std::ostream&, std::ostream& err) {
     }
     WindowHost host(runner);
     SetMenuHost(session.Engine(), &host);
-    int focusLosses = 0;
+    FocusPause focus;
     runner.Run([&](int) {
-        // A match pauses when the window loses focus, if the player wants it to.
-        if (runner.Input().FocusLosses() != focusLosses) {
-            focusLosses = runner.Input().FocusLosses();
-            GameplayManager* match = session.Engine().Scenes().FindFirst<GameplayManager>();
-            if (match && GameOptions::Current().pauseOnFocusLoss && match->CurrentPause() == eGameplayPauses::NONE)
-                match->Pause(eGameplayPauses::Pause);
-        }
+        focus.BeforeFrame(session.Engine(), runner.Input().FocusLosses());
         session.AfterStep(nullptr);
     });
     SetMenuHost(session.Engine(), nullptr);

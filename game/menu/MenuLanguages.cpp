@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "game/profile/DataManager.h"
+#include "game/profile/ProfileOptions.h"
 
 namespace duskmere {
 namespace {
@@ -17,10 +18,7 @@ constexpr std::array<LanguageCode, 5> kCycle = {LanguageCode::EN, LanguageCode::
 
 }  // namespace
 
-int VolumeLevel() {
-    const int v = DataManager::Instance().Volume();
-    return v <= 0 || v > 10 ? 10 : v;
-}
+int VolumeLevel() { return ProfileOptions::VolumeLevel(); }
 
 void StepVolume() {
     const int v = VolumeLevel();

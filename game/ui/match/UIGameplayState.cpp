@@ -168,8 +168,14 @@ void UIGameplayState::ShowCompleted() {
     calyx::ControllerManager::SwitchToControllerMap(calyx::InputConsts::Category::Default);
     BaseUIGameState::ShowCompleted();
     // A match won or lost while the start screen left (a level without waves) ends here.
-    if (GameplayManager* m = Match(); m && m->MatchEnd() != GameplayManager::eMatchEnd::None)
+    if (GameplayManager* m = Match(); m && m->MatchEnd() != GameplayManager::eMatchEnd::None) {
         OnMatchEnd(m->MatchEnd() == GameplayManager::eMatchEnd::Success);
+        return;
+    }
+    // A pause asked while this screen was still coming in (the window lost focus as the
+    // match started) found nobody listening: open its menu now.
+    if (GameplayManager* m = Match(); m && m->CurrentPause() == eGameplayPauses::Pause)
+        if (UIGameManager* g = GameManager()) g->ChangeStateAsync(eUIGameStates::Pause);
 }
 
 void UIGameplayState::LayOutTopBar() {
