@@ -245,7 +245,8 @@ int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) 
     }
     SetMenuHost(e, nullptr);
     e.SetInputSource(nullptr);
-    engine::Log::Debug("GameFlow - Headless(). {} frames", frames);
+    engine::Scene* last = e.Scenes().ActiveScene();
+    engine::Log::Debug("GameFlow - Headless(). {} frames, ending in {}", frames, last ? last->Name() : "no scene");
     if (frames >= maxFrames) err << "duskmere: stopped after --max-minutes " << o.maxMinutes << " of game time\n";
     return 0;
 }

@@ -56,6 +56,9 @@ void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string s
     oManager->SetActive(false);
     auto* kManager = oManager->AddComponent<MainMenuManager>();
     kManager->m_akStates.resize(static_cast<std::size_t>(eMainMenuStates::COUNT));
+    // The intro leads to the home screen; a later load of the menu (back from a match)
+    // lands on the wheel.
+    kManager->m_eDefaultState = eMainMenuStates::Levels;
     auto slot = [&](eMainMenuStates s, calyx::UIBaseState* st) { kManager->m_akStates[static_cast<std::size_t>(s)] = st; };
     auto go = [kManager](eMainMenuStates s) { return [kManager, s] { kManager->ChangeStateAsync(s); }; };
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/RunBinary.h"
 #include "tests/support/TempDir.h"
 
@@ -51,6 +53,25 @@ TEST(GameFlow, AClickOnPlayAndOnTheFirstLevelPlaysItToItsEnd) {
     EXPECT_EQ(Lines(r.out, "{\"level\":0,\"result\":\"gameover\""), 1) << r.out;
     EXPECT_EQ(Lines(r.out, "\"towersBuilt\":1,"), 1) << r.out;
     EXPECT_EQ(r.err.find("--max-minutes"), std::string::npos) << r.err;
+}
+
+TEST(GameFlow, TheCommittedRecordingGoesFromBootToAWinOnLevelOneAndBackToTheWheel) {
+    const fs::path dir = testsupport::FreshTempDir("flow-win");
+    const fs::path rec = fs::path(DUSKMERE_TEST_DATA).parent_path() / "replays" / "boot-to-level0-win.rec";
+    auto r = testsupport::RunCaptured(Duskmere(dir / "data", "--headless --verbose --replay " + rec.string()), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(Lines(r.out, "\n"), 1) << r.out;
+    const nlohmann::json s = nlohmann::json::parse(r.out);
+    EXPECT_EQ(s["level"], 0);
+    EXPECT_EQ(s["result"], "success") << r.out;
+    EXPECT_GE(s["stars"].get<int>(), 1);
+    EXPECT_NE(r.err.find("ending in MenuLevel"), std::string::npos) << r.err;
+
+    auto profile = testsupport::RunCaptured(Duskmere(dir / "data", "profile show"), dir);
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
+    const nlohmann::json p = nlohmann::json::parse(profile.out);
+    EXPECT_EQ(p["NextLevel"], 1) << profile.out;
+    EXPECT_EQ(p["Stars"][0], s["stars"]) << profile.out;
 }
 
 TEST(GameFlow, AScreenshotOfTheFlowIsTheSameEveryRun) {

@@ -630,6 +630,10 @@ def ui():
     for x, y in ((-200, -140), (184, -140), (-200, 124), (184, 124)):
         doc.add(circle(x, y, 5, fill=P.GOLD, opacity=0.8))
     save("ui/panel", doc)
+    # A halo around a slot the tutorials point at; clear in the middle so the marker reads.
+    doc = Doc(128, 128)
+    doc.add(circle(0, 0, 62, fill=doc.radial([(0, P.LANTERN, 0.1), (0.45, P.LANTERN, 0.95), (0.7, P.GOLD, 0.45), (1, P.GOLD, 0)])))
+    save("ui/slot_glow", doc)
 
     def round_button(name, draw):
         doc = Doc(96, 96)

@@ -460,6 +460,7 @@ void UISuccessState::ShowInternal() {
     for (auto& s : m_akStars)
         if (engine::Image* img = s.Get()) img->SetSprite(ArtManifest::Of(GetEngine()).Sprite("ui/star_empty"));
     SetShown(m_kNextLevelButton, false);
+    SetShown(m_kMenuButton, false);
     SetShown(m_kRetryButton, false);
     Play(GetEngine(), "Match/Success");
     AddWaitingCondition([this] { return !m_bSequenceDone; });
@@ -483,9 +484,38 @@ engine::Routine UISuccessState::ShowRoutine() {
     const bool bNext = match && match->Level() < DataManager::NextLevel() &&
                        match->Level() + 1 < static_cast<int>(LevelDataManager::Levels().size());
     SetShown(m_kNextLevelButton, bNext);
+    SetShown(m_kMenuButton, true);
     SetShown(m_kRetryButton, true);
+    LinkButtons(bNext);
     m_kInitialSelection = bNext ? m_kNextLevelButton : m_kRetryButton;
     m_bSequenceDone = true;
+}
+
+void UISuccessState::LinkButtons(bool bNext) {
+    auto button = [](const engine::Ref<calyx::UIBaseSelectable>& k) {
+        return k ? k->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+    };
+    engine::Button* menu = button(m_kMenuButton);
+    engine::Button* next = button(m_kNextLevelButton);
+    engine::Button* retry = button(m_kRetryButton);
+    if (!menu || !next || !retry) return;
+    auto link = [](engine::Button* b, engine::Button* up, engine::Button* down, engine::Button* left, engine::Button* right) {
+        engine::Navigation nav = b->GetNavigation();
+        nav.mode = engine::Navigation::Mode::Explicit;
+        nav.selectOnUp = up;
+        nav.selectOnDown = down;
+        nav.selectOnLeft = left;
+        nav.selectOnRight = right;
+        b->SetNavigation(nav);
+    };
+    if (bNext) {
+        link(menu, nullptr, nullptr, nullptr, next);
+        link(next, nullptr, retry, menu, nullptr);
+        link(retry, next, nullptr, nullptr, nullptr);
+    } else {
+        link(menu, nullptr, nullptr, nullptr, retry);
+        link(retry, nullptr, nullptr, menu, nullptr);
+    }
 }
 
 void UISuccessState::NextLevel() {

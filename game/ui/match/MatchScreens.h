@@ -323,6 +323,7 @@ class UISuccessState : public BaseUIGameState {
 public:
     std::array<engine::Ref<engine::Image>, 3> m_akStars;
     engine::Ref<calyx::UIBaseSelectable> m_kNextLevelButton;
+    engine::Ref<calyx::UIBaseSelectable> m_kMenuButton;
     engine::Ref<calyx::UIBaseSelectable> m_kRetryButton;
     engine::Ref<engine::Text> m_tTitle;
     float mfWaitForStars = 0.2f, mfWaitForEachStar = 0.35f, mfWaitForButtons = 0.2f;
@@ -335,6 +336,9 @@ protected:
 
 private:
     engine::Routine ShowRoutine();
+    // Menu and next level side by side, retry under next level; menu and retry alone when
+    // there is no next level.
+    void LinkButtons(bool bNext);
     int m_iShownStars = 0;
     bool m_bSequenceDone = false;
 };

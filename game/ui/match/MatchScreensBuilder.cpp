@@ -313,11 +313,15 @@ struct MatchScreensBuilder {
         engine::Image* panel = Panel(s, "Bodrin woke up!", {1000, 620});
         uikit::Label(e, panel, "Message", "The enemies reached the centre.", 44, {900, 80}, {0, 80});
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -120}, {0.5f, 0.5f}, "Retry", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -60}, {0.5f, 0.5f}, "Retry", 50);
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {460, 120}, {0, -200}, {0.5f, 0.5f}, "Menu", 50);
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
-        Column(s, {retry});
+        menu.kButton->OnClick.Subscribe([m] {
+            if (m) m->BackToMenu();
+        });
+        Column(s, {retry, menu});
         return s;
     }
 
@@ -333,18 +337,24 @@ struct MatchScreensBuilder {
                                {(i - 1) * 230.0f, i == 1 ? 80.0f : 55.0f});
         engine::Ref<UISuccessState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        // Clear of the panel's corner rivets.
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {380, 120}, {-210, -200}, {0.5f, 0.5f}, "Retry", 50);
-        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {380, 120}, {210, -200}, {0.5f, 0.5f}, "Next level", 50);
+        // Menu and next level side by side, retry under them; the state links them. Clear of
+        // the panel's corner rivets.
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {380, 110}, {-210, -115}, {0.5f, 0.5f}, "Menu", 50);
+        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {380, 110}, {210, -115}, {0.5f, 0.5f}, "Next level", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {380, 110}, {0, -240}, {0.5f, 0.5f}, "Retry", 50);
+        menu.kButton->OnClick.Subscribe([m] {
+            if (m) m->BackToMenu();
+        });
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
         next.kButton->OnClick.Subscribe([self] {
             if (self) self->NextLevel();
         });
-        uikit::LinkRow({retry.kButton, next.kButton});
-        s->AddSelectableElement(retry.kElement);
+        s->AddSelectableElement(menu.kElement);
         s->AddSelectableElement(next.kElement);
+        s->AddSelectableElement(retry.kElement);
+        s->m_kMenuButton = menu.kElement;
         s->m_kRetryButton = retry.kElement;
         s->m_kNextLevelButton = next.kElement;
         s->m_kInitialSelection = next.kElement;
@@ -374,6 +384,9 @@ UIGameManager* BuildMatchScreens(engine::Engine& kEngine, GameplayManager& kMatc
     tutorials->m_kUIGameplayState = hud;
     tutorials->m_tHint = uikit::Label(kEngine, canvas, "TutorialHint", "", 50, {1500, 100}, {0, -HudInsets::kTop - 60},
                                       TextAnchor::MiddleCenter, uikit::kGoldColor, {0.5f, 1});
+    // The glow goes first so the hand stays above it.
+    tutorials->m_imgGlow = uikit::Picture(kEngine, canvas, "TutorialGlow", "ui/slot_glow", {150, 150});
+    tutorials->m_imgGlow->SetRaycastTarget(false);
     tutorials->m_imgHand = uikit::Picture(kEngine, canvas, "TutorialHand", "ui/hand", {96, 96});
     tutorials->m_imgHand->SetRaycastTarget(false);
     tutorials->m_tHint->SetRaycastTarget(false);
