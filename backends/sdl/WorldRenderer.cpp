@@ -118,6 +118,18 @@ bool WorldRenderer::DrawItem(const Item& item) {
     return false;
 }
 
+bool WorldRenderer::KeepsBackdrop(SDL_Renderer* renderer) {
+    // A GPU fills the board's few triangles for next to nothing, and copying a screen-sized
+    // texture costs it more (OpenGL on Mesa: about twice the frame); the CPU-only renderer
+    // is the one that gains.
+    if (renderer != m_infoFor) {
+        SDL_RendererInfo info{};
+        m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        m_infoFor = renderer;
+    }
+    return m_software;
+}
+
 bool WorldRenderer::BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL_Color background, RenderStats& stats) {
     const int w = static_cast<int>(m_width), h = static_cast<int>(m_height);
     if (m_backdrop.texture && (m_backdrop.renderer != renderer || m_backdrop.width != w || m_backdrop.height != h))
@@ -205,7 +217,7 @@ RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int ou
     } else {
         std::size_t same = 0;
         while (same < m_looks.size() && same < m_lastLooks.size() && m_looks[same] == m_lastLooks[same]) ++same;
-        if (same > 0 && BuildBackdrop(renderer, same, bg, stats)) start = same;
+        if (same > 0 && KeepsBackdrop(renderer) && BuildBackdrop(renderer, same, bg, stats)) start = same;
         else if (m_backdrop.texture)
             m_backdrop.looks.clear();
     }

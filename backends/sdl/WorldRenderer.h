@@ -8,7 +8,7 @@
 // board under everything) look the same as in the frame before, they are drawn into a
 // texture of the screen's size, and later frames copy that texture instead of clearing and
 // drawing them again, for as long as each of them still looks the same. Copying gives the
-// very pixels drawing would.
+// very pixels drawing would. Only on SDL's software renderer, the one that gains.
 
 #include <SDL.h>
 
@@ -87,6 +87,8 @@ private:
     bool DrawItem(const Item& item);
     // What decides an item's pixels, or 0 for one that is never kept (lines, particles).
     std::uint64_t LookOf(const Item& item, std::uint64_t frame) const;
+    // Whether the renderer gains from the backdrop (the software one).
+    bool KeepsBackdrop(SDL_Renderer* renderer);
     // Draws the first `count` items into the backdrop; false when the renderer can't.
     bool BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL_Color background, RenderStats& stats);
 
@@ -105,6 +107,8 @@ private:
     GeometryBatch* m_batch = nullptr;
     float m_width = 0, m_height = 0;
     bool m_usedBackdrop = false;
+    SDL_Renderer* m_infoFor = nullptr;
+    bool m_software = false;
 };
 
 SDL_Color ToSdlColor(Color c);

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -177,6 +178,42 @@ private:
     std::unique_ptr<duskmere::IBot> m_bot;
 };
 
+// Where the busy frame is drawn: the software renderer's memory surface, or, with
+// DUSKMERE_BENCH_RENDERER=opengl (say) and a display, a hidden window of that driver, to
+// compare a GPU renderer before and after a change.
+class BenchTarget {
+public:
+    BenchTarget() {
+        const char* driver = std::getenv("DUSKMERE_BENCH_RENDERER");
+        if (!driver || !*driver) {
+            m_offscreen = std::make_unique<sdl::OffscreenTarget>(kWidth, kHeight);
+            return;
+        }
+        m_video = std::make_unique<sdl::SdlSystem>(sdl::SdlSystem::kVideo);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        m_window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    }
+    ~BenchTarget() {
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+    }
+    SDL_Renderer* Renderer() const { return m_offscreen ? m_offscreen->Renderer() : m_renderer; }
+    // Waits until the frame is drawn (a GPU works behind the calls).
+    void Finish() const {
+        if (m_offscreen) return;
+        Uint32 pixel;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+
+private:
+    std::unique_ptr<sdl::OffscreenTarget> m_offscreen;
+    std::unique_ptr<sdl::SdlSystem> m_video;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
 void BM_RenderBusyFrame1080p(benchmark::State& state) {
     sdl::SdlSystem system;
     BusyMatch match;
@@ -185,7 +222,11 @@ void BM_RenderBusyFrame1080p(benchmark::State& state) {
         return;
     }
     Engine& e = match.E();
-    sdl::OffscreenTarget target(kWidth, kHeight);
+    BenchTarget target;
+    if (!target.Renderer()) {
+        state.SkipWithError("no renderer of DUSKMERE_BENCH_RENDERER");
+        return;
+    }
     sdl::SdlPresenter presenter(target.Renderer(), sdl::ArtCatalogue(ArtDir()));
     presenter.Textures().Catalogue().LoadManifest();
     presenter.SetPresentToScreen(false);
@@ -197,9 +238,11 @@ void BM_RenderBusyFrame1080p(benchmark::State& state) {
     for (auto _ : state) {
         double t0 = ThreadSeconds();
         presenter.Draw(e);
+        target.Finish();
         double t1 = ThreadSeconds();
         state.PauseTiming();
         bare.Draw(target.Renderer());
+        target.Finish();
         bareSeconds += ThreadSeconds() - t1;
         busySeconds += t1 - t0;
         state.ResumeTiming();

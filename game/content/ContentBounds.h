@@ -49,6 +49,10 @@ inline constexpr Bound kParticleRate{0, 1000, "per second"};
 inline constexpr Bound kParticleCount{0, 1000, "particles"};  // burst and pool size
 inline constexpr Bound kSortingOrder{-1000, 1000, ""};
 
+// The art manifest: sprite sizes (pixels) and pivots, and pixels per world unit.
+inline constexpr Bound kArtPair{-100'000, 100'000, ""};
+inline constexpr Bound kPixelsPerUnit{1e-3, 100'000, ""};
+
 // How many entries a list may hold.
 inline constexpr std::size_t kMaxPoints = 500;        // waypoints of one list
 inline constexpr std::size_t kMaxSlots = 64;          // slots of one ring

@@ -151,7 +151,13 @@ void UIGameStartState::ShowInternal() {
     }
     BaseUIGameState::ShowInternal();
     m_bPlayPressed = false;
+    SetShown(m_uiBackButton, calyx::LevelLoader::TryFind(GetEngine()) != nullptr);
     RefreshRow();
+}
+
+void UIGameStartState::OnCancel() {
+    if (m_bPlayPressed || IsInTransition() || !calyx::LevelLoader::TryFind(GetEngine())) return;
+    if (UIGameManager* m = GameManager()) m->BackToMenu();
 }
 
 void UIGameStartState::CyclePick(int iSlot) {

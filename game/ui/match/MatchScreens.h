@@ -88,12 +88,16 @@ public:
     void CyclePick(int iSlot);
     // Play: starts at once when every pick is filled, otherwise asks first.
     void StartGame();
+    // Back to the menu, unless the play has been pressed.
+    void OnCancel();
     bool PlayPressed() const { return m_bPlayPressed; }
 
     std::vector<engine::Ref<engine::Image>> m_akSlotImages;
     std::vector<engine::Ref<engine::Text>> m_akSlotNames;
     std::vector<engine::Ref<calyx::UIBaseSelectable>> m_akSlotButtons;
     engine::Ref<calyx::UIBaseSelectable> m_uiPlayButton;
+    // Shown only when there is a menu to go back to (the game run from its boot).
+    engine::Ref<calyx::UIBaseSelectable> m_uiBackButton;
     engine::Ref<engine::Text> m_tTitle;
     // Lays the row out once the level is known (set by the builder).
     std::function<void()> m_fnBuildRow;

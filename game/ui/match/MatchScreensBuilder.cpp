@@ -140,6 +140,20 @@ struct MatchScreensBuilder {
         s->m_uiPlayButton = play.kElement;
         s->AddSelectableElement(play.kElement);
         s->m_kInitialSelection = play.kElement;
+        // Back to the wheel, with Esc or the controller's B too.
+        uikit::ButtonParts back = Button(panel, "Back", "ui/button", {260, 110}, {-430, -250}, {0.5f, 0.5f}, "Back", 46);
+        back.kButton->OnClick.Subscribe([self] {
+            if (self) self->OnCancel();
+        });
+        engine::Navigation nav = back.kButton->GetNavigation();
+        nav.mode = engine::Navigation::Mode::Explicit;
+        nav.selectOnRight = play.kButton;
+        back.kButton->SetNavigation(nav);
+        s->m_uiBackButton = back.kElement;
+        s->AddSelectableElement(back.kElement);
+        s->AddInputBinding([self](const engine::InputActionEventData&) {
+            if (self) self->OnCancel();
+        }, engine::InputActionEventType::ButtonJustPressed, Action::UICancel);
         uikit::Label(e, panel, "Hint", "Your towers for this defence", 40, {1100, 60}, {0, 180}, TextAnchor::MiddleCenter,
                      uikit::kDimColor);
         engine::Ref<engine::Image> rowParent(panel);
