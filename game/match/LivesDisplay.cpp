@@ -188,6 +188,14 @@ void LifeOverBelly::UpdateLives(int iLives) {
 
 void LifeOverBelly::Hide() { GetGameObject()->SetActive(false); }
 
+void LifeOverBelly::SetVeiled(bool bVeiled) {
+    if (bVeiled == m_bVeiled || !m_tTarget) return;
+    m_bVeiled = bVeiled;
+    GetGameObject()->SetActive(!bVeiled);
+    if (!bVeiled)
+        if (auto* rt = GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(TargetPoint());
+}
+
 engine::Vector2 LifeOverBelly::TargetPoint() const {
     const engine::Transform* t = m_tTarget.Get();
     return t ? CanvasPoint(*GetGameObject(), t->Position(), m_cMain.Get()) : engine::Vector2{};

@@ -65,6 +65,8 @@ public:
     void Show(IGameplayManager* kGameplayManager, engine::Transform* tTarget);
     void UpdateLives(int iLives);
     void Hide();
+    // Out of the way of a menu opened over it; back on its anchor after.
+    void SetVeiled(bool bVeiled);
     // Where the target shows on the canvas, in anchored units.
     engine::Vector2 TargetPoint() const;
     engine::Vector2 Position() const;
@@ -82,6 +84,7 @@ private:
     engine::Vector2 m_vOffset{0, 0};
     float m_fOffsetTimer = 0;
     int m_iShown = -1;
+    bool m_bVeiled = false;
     engine::Random m_kRandom{0xBE11Fu};
 };
 

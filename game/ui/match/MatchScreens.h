@@ -216,6 +216,8 @@ public:
     engine::Ref<TutorialManager> m_kTutorialManager;
     float m_fChangeSlotDirectionToleranceAngle = 20;
     static constexpr float mk_fWideSlotDirectionAngle = 67.5f;
+    // Canvas widths below this put the wave counter and its gauge under the strip.
+    static constexpr float mk_fNarrowCanvasWidth = 1400.0f;
     // World units from a slot's centre that a tap still picks it.
     float m_fSlotPickRadius = 0.6f;
 
@@ -277,6 +279,8 @@ private:
     void StepRing(int iRing, int iDirection);
     void MoveSlotHighlight(engine::Vector2 v);
     void RotateRingsByStick();
+    void VeilLives(bool bVeiled);
+    void LayOutTopBar();
     void ConfirmSelection();
     void CancelSelection();
     engine::Routine SkipGaugeRoutine();
@@ -295,6 +299,7 @@ private:
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
     std::array<bool, 2> m_abStickTurning{};
+    bool m_bNarrowLayout = false;
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;
     float m_fBannerTime = 0;

@@ -351,10 +351,11 @@ struct MatchScreensBuilder {
                                {(i - 1) * 230.0f, i == 1 ? 80.0f : 55.0f});
         engine::Ref<UISuccessState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        // Menu and next level side by side, retry under them; the state links them.
-        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {400, 110}, {-230, -150}, {0.5f, 0.5f}, "Menu", 50);
-        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {400, 110}, {230, -150}, {0.5f, 0.5f}, "Next level", 50);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {400, 110}, {0, -280}, {0.5f, 0.5f}, "Retry", 50);
+        // Menu and next level side by side, retry under them; the state links them. Clear of
+        // the panel's corner rivets.
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {380, 110}, {-210, -115}, {0.5f, 0.5f}, "Menu", 50);
+        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {380, 110}, {210, -115}, {0.5f, 0.5f}, "Next level", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {380, 110}, {0, -240}, {0.5f, 0.5f}, "Retry", 50);
         menu.kButton->OnClick.Subscribe([m] {
             if (m) m->BackToMenu();
         });

@@ -20,8 +20,10 @@
 #include "framework/calyx/input/InputConsts.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
+#include "game/match/CameraFraming.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
+#include "game/match/PlayerBase.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/Slot.h"
@@ -165,14 +167,38 @@ void UIGameplayState::ShowInternal() {
 void UIGameplayState::ShowCompleted() {
     calyx::ControllerManager::SwitchToControllerMap(calyx::InputConsts::Category::Default);
     BaseUIGameState::ShowCompleted();
+    // A match won or lost while the start screen left (a level without waves) ends here.
+    if (GameplayManager* m = Match(); m && m->MatchEnd() != GameplayManager::eMatchEnd::None) {
+        OnMatchEnd(m->MatchEnd() == GameplayManager::eMatchEnd::Success);
+        return;
+    }
     // A pause asked while this screen was still coming in (the window lost focus as the
     // match started) found nobody listening: open its menu now.
     if (GameplayManager* m = Match(); m && m->CurrentPause() == eGameplayPauses::Pause)
         if (UIGameManager* g = GameManager()) g->ChangeStateAsync(eUIGameStates::Pause);
 }
 
+void UIGameplayState::LayOutTopBar() {
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
+    const bool bNarrow = canvas && canvas->CanvasSize().x < mk_fNarrowCanvasWidth;
+    if (bNarrow == m_bNarrowLayout) return;
+    m_bNarrowLayout = bNarrow;
+    // A narrow screen (portrait) has no room for the wave and its gauge between the coins and
+    // the buttons: they go to a row under the strip, on the right.
+    auto place = [](engine::Component* c, engine::Vector2 vAnchor, engine::Vector2 vPos) {
+        if (auto* rt = c ? c->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+            rt->SetAnchors(vAnchor, vAnchor);
+            rt->SetAnchoredPosition(vPos);
+        }
+    };
+    const float y = bNarrow ? -HudInsets::kTop - 75 : -HudInsets::kTop / 2;
+    place(m_tWaves.Get(), bNarrow ? engine::Vector2{1, 1} : engine::Vector2{0.5f, 1}, {bNarrow ? -440.0f : -120.0f, y});
+    place(m_uiSkipWaveButton.Get(), bNarrow ? engine::Vector2{1, 1} : engine::Vector2{0.5f, 1}, {bNarrow ? -220.0f : 90.0f, y});
+}
+
 void UIGameplayState::OnFrame() {
     BaseUIGameState::OnFrame();
+    LayOutTopBar();
     if (IsShown() && !Gated()) RotateRingsByStick();
     // Values change rarely; the texts only when they do.
     RefreshCoins();
@@ -390,6 +416,8 @@ void UIGameplayState::SelectSlot(Slot* kSlot) {
         focus = c->SelectableObject();
     }
     if (auto clip = GameContent::Sound(GetEngine(), "Rings/SlotOpen")) calyx::AudioManager::PlaySFX(clip, 0.6f);
+    // Bodrin's counter would peek out from under the menu.
+    VeilLives(true);
     if (focus && calyx::ControllerManager::HasController()) UpdateSelection(focus);
     OnSlotSelection.Raise(kSlot);
 }
@@ -399,6 +427,13 @@ void UIGameplayState::HideTowerMenu() {
     if (UITowerManagementMenu* mm = m_kTowerManagementMenu.Get(); mm && (mm->IsShown() || mm->IsShowing())) mm->Hide();
     m_kSelectedSlot = nullptr;
     HideAttackDistance();
+    VeilLives(false);
+}
+
+void UIGameplayState::VeilLives(bool bVeiled) {
+    GameplayManager* m = Match();
+    PlayerBase* base = m ? m->PlayerBase() : nullptr;
+    if (LifeOverBelly* lives = base ? base->LivesCounter() : nullptr) lives->SetVeiled(bVeiled);
 }
 
 void UIGameplayState::BuildTower(eTowerType eTower) {
