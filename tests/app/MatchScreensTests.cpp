@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
@@ -60,6 +62,7 @@ protected:
     }
     void TearDown() override {
         m_engine.SetInputSource(nullptr);
+        if (calyx::LocalizationManager* tables = calyx::LocalizationManager::Instance()) tables->SetLanguage(calyx::LanguageCode::EN);
         DataManager::ResetForTests();
         calyx::SaveLoad::ResetForTests();
         fs::remove_all(m_dir);
@@ -300,6 +303,29 @@ TEST_F(MatchScreens, ASuccessShowsItsStarsAndNextLevelPlaysTheNextOne) {
     ASSERT_TRUE(success->m_kNextLevelButton->GetGameObject()->ActiveSelf());
     Click(success->m_kNextLevelButton.Get());
     ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Start && Match() && Match()->Level() == 1; }));
+}
+
+TEST_F(MatchScreens, TheScreensSpeakThePlayersLanguage) {
+    Open(0, {PlainFirstLevel(150)});
+    calyx::LocalizationManager* tables = calyx::LocalizationManager::Instance();
+    ASSERT_NE(tables, nullptr);
+    tables->SetLanguage(calyx::LanguageCode::ES);
+    Steps(2);
+    // Labels follow a change at once; a text the screen writes follows at its next showing.
+    auto* start = State<UIGameStartState>(eUIGameStates::Start);
+    EXPECT_EQ(start->m_uiPlayButton->GetGameObject()->GetComponentInChildren<engine::Text>()->GetText(), "Jugar");
+    PressPlay();
+    Tap(engine::Key::P);
+    ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Pause; }));
+    std::vector<std::string> shown;
+    for (engine::Text* t : State<UIGamePauseState>(eUIGameStates::Pause)->GetGameObject()->GetComponentsInChildren<engine::Text>())
+        shown.push_back(t->GetText());
+    for (const char* want : {"En pausa", "Reanudar", "Reiniciar", "Salir"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end()) << want;
+    Tap(engine::Key::Escape);
+    ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Gameplay; }));
+    ASSERT_TRUE(StepUntil([&] { return !TextOf(Hud()->m_tWaves).empty(); }, 2000));
+    EXPECT_EQ(TextOf(Hud()->m_tWaves).rfind("Oleada 1/", 0), 0u) << TextOf(Hud()->m_tWaves);
 }
 
 // ---- the screens as drawn

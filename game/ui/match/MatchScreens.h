@@ -81,6 +81,9 @@ private:
 
 class UIGameStartState : public BaseUIGameState {
 public:
+    // The question asked when a free pick is still empty (sheet TUT_BUTTONS).
+    static constexpr const char* m_ksUnusedSlotsTitle = "ADV_OPS";
+    static constexpr const char* m_ksUnusedSlotsMessage = "ADV_UNUSED_TOWER_SLOTS";
     // The kind in each slot of the row: the imposed kinds, then the free picks (INVALID: empty).
     const std::vector<eTowerType>& Row() const { return m_aeTowerTypes; }
     std::vector<eTowerType> GetSelectedTowers(bool bExcludeEmptySlots) const;

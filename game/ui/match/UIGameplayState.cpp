@@ -30,6 +30,7 @@
 #include "game/towers/BaseTower.h"
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerManager.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/match/MatchScreens.h"
 #include "game/ui/match/Tutorials.h"
 #include "game/ui/popups/PopupManager.h"
@@ -293,7 +294,7 @@ void UIGameplayState::OnWavePreparationStarted(int) {
 void UIGameplayState::OnWaveStarted(int iWave) {
     GameplayManager* m = Match();
     SpawnManager* s = m ? m->SpawnManager() : nullptr;
-    if (m_tWaves && s) m_tWaves->SetText(fmt::format("Wave {}/{}", iWave + 1, s->TotalWaves()));
+    if (m_tWaves && s) m_tWaves->SetText(uikit::Fill(uikit::Text("UI_WAVE_OF"), {std::to_string(iWave + 1), std::to_string(s->TotalWaves())}));
     m_fGaugeDuration = 0;
     if (m_imgWaveDelay) m_imgWaveDelay->SetFillAmount(0);
     if (m_uiSkipWaveButton) m_uiSkipWaveButton->GetGameObject()->SetActive(false);
@@ -301,7 +302,7 @@ void UIGameplayState::OnWaveStarted(int iWave) {
 
 void UIGameplayState::OnFinalWave() {
     if (m_tBanner) {
-        m_tBanner->SetText("Final wave!");
+        m_tBanner->SetText(uikit::Text("UI_FINAL_WAVE"));
         m_fBannerTime = 3.0f;
     }
 }
