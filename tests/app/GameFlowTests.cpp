@@ -87,6 +87,15 @@ TEST(GameFlow, EscapeOnALevelsStartScreenGoesBackToTheWheel) {
     EXPECT_NE(r.err.find("ending in MenuLevel"), std::string::npos) << r.err;
 }
 
+TEST(GameFlow, AReplayThatIsNotARegularFileIsRefusedAtOnce) {
+    const fs::path dir = testsupport::FreshTempDir("flow-devzero");
+    for (const char* mode : {"--headless", "--screenshot x.png --frames 10"}) {
+        auto r = testsupport::RunCaptured(Duskmere(dir / "data", std::string(mode) + " --replay /dev/zero"), dir);
+        EXPECT_EQ(r.exitCode, 2) << mode;
+        EXPECT_NE(r.err.find("can't read the replay file /dev/zero: it is not a regular file"), std::string::npos) << r.err;
+    }
+}
+
 TEST(GameFlow, AScreenshotOfTheFlowIsTheSameEveryRun) {
     const fs::path dir = testsupport::FreshTempDir("flow-shot");
     auto a = testsupport::RunCaptured(Duskmere(dir / "a", "--screenshot " + (dir / "a.png").string() + " --frames 600"), dir);
