@@ -46,10 +46,14 @@ public:
 
 protected:
     void OnCreate() override;
+    // Steps the rise and fade (no routine: a battle changes lives often).
+    void OnFrame() override;
 
 private:
-    engine::Routine ShowRoutine(int iChange);
+    void Apply(float fElapsed);
     engine::Color m_cTextOriginal = engine::Color::White();
+    engine::Vector2 m_vStart{0, 0};
+    float m_fElapsed = -1;  // negative while not showing
     // Its own stream: the pop-up's jitter never shifts the match's draws.
     engine::Random m_kRandom{0x4EA27u};
 };

@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/calyx/input/ControllerManager.h"
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/match/GameplayManager.h"
@@ -326,6 +327,47 @@ TEST_F(MatchScreens, TheScreensSpeakThePlayersLanguage) {
     ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Gameplay; }));
     ASSERT_TRUE(StepUntil([&] { return !TextOf(Hud()->m_tWaves).empty(); }, 2000));
     EXPECT_EQ(TextOf(Hud()->m_tWaves).rfind("Oleada 1/", 0), 0u) << TextOf(Hud()->m_tWaves);
+}
+
+TEST_F(MatchScreens, AControllerUnpluggedAndPluggedAgainMidMatchKeepsPlaying) {
+    Open(0, {PlainFirstLevel(150)});
+    auto pad = [&](engine::GamepadButton b) {
+        m_input.Push(engine::GamepadButtonEvent{0, b, true});
+        m_engine.Step();
+        m_input.Push(engine::GamepadButtonEvent{0, b, false});
+        Steps(8);
+    };
+    auto plug = [&](bool bIn) {
+        m_input.Push(engine::GamepadConnectionEvent{0, bIn});
+        Steps(4);
+    };
+    plug(true);
+    // With a controller the start screen selects Play; A presses it.
+    pad(engine::GamepadButton::A);
+    ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Gameplay && Match()->IsMatchRunning(); }));
+
+    plug(false);
+    EXPECT_FALSE(calyx::ControllerManager::HasController());
+    Steps(30);
+    plug(true);
+    ASSERT_TRUE(calyx::ControllerManager::HasController());
+
+    // The plugged-in pad pauses and resumes the match, and builds: X highlights a slot, A opens
+    // its menu, A buys the selected tower.
+    pad(engine::GamepadButton::Start);
+    ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Pause; }));
+    pad(engine::GamepadButton::B);
+    ASSERT_TRUE(StepUntil([&] { return Screen() == eUIGameStates::Gameplay && !Match()->IsPaused(); }));
+    MatchStoreManager* store = Match()->MatchStoreManager();
+    const int coins = store->Coins();
+    pad(engine::GamepadButton::X);
+    ASSERT_NE(Match()->CirclesManager()->SelectedSlot(), nullptr);
+    Slot* slot = Match()->CirclesManager()->SelectedSlot();
+    pad(engine::GamepadButton::A);
+    ASSERT_TRUE(StepUntil([&] { return Hud()->m_kTowerCreationMenu->IsShown(); }));
+    pad(engine::GamepadButton::A);
+    EXPECT_NE(slot->Tower(), nullptr);
+    EXPECT_EQ(store->Coins(), coins - store->GetBaseTowerCost(eTowerType::Base));
 }
 
 // ---- the screens as drawn

@@ -265,7 +265,10 @@ void UITowerCreationMenu::Refresh() {
     GameplayManager* match = hud ? hud->Match() : nullptr;
     MatchStoreManager* store = match ? match->MatchStoreManager() : nullptr;
     calyx::UIBaseSelectable* first = nullptr;
-    std::vector<engine::Button*> row;
+    // Kept between calls: coins change every few frames in a battle.
+    std::vector<engine::Button*>& row = m_akRow;
+    row.clear();
+    row.reserve(mk_iMaxTowers);
     for (int i = 0; i < m_iOffered; ++i) {
         Choice& c = m_akChoices[static_cast<std::size_t>(i)];
         const int cost = store ? store->GetBaseTowerCost(c.eTower) : 0;

@@ -145,6 +145,7 @@ public:
 private:
     int m_iOffered = 0;
     eTowerType m_eHighlighted = eTowerType::INVALID;
+    std::vector<engine::Button*> m_akRow;
 };
 
 class UITowerManagementMenu : public calyx::UIBase {
