@@ -72,6 +72,14 @@ public:
 
     GameObject* GetGameObject() const { return m_gameObject; }
 
+    // Laid out by the UI: from now on a change of the local position or of the parent (and
+    // with wholePlacement also of the rotation and scale) bumps the engine's layout serial,
+    // so a layout pass with nothing moved can be skipped.
+    void WatchLayout(bool wholePlacement = false) {
+        m_layoutWatched = true;
+        m_layoutWatchedWhole = m_layoutWatchedWhole || wholePlacement;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -83,6 +91,8 @@ private:
     // so the walk stops at the first stale one.
     void InvalidateWorld();
     void EnsureWorld() const;
+    void TouchLayout();
+    void TouchLayoutPlacement();
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -94,6 +104,8 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::One();
     mutable bool m_worldValid = false;
+    bool m_layoutWatched = false;
+    bool m_layoutWatchedWhole = false;
 };
 
 }  // namespace engine

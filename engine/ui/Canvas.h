@@ -56,6 +56,7 @@ public:
     void UpdateLayout() const;
 
 protected:
+    void OnAttach() override;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

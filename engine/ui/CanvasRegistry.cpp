@@ -13,10 +13,14 @@ CanvasRegistry& CanvasRegistry::Of(Engine& engine) { return engine.Services().Ge
 CanvasRegistry* CanvasRegistry::Find(Engine& engine) { return engine.Services().Find<CanvasRegistry>(); }
 
 void CanvasRegistry::Add(Canvas& canvas) {
-    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) != m_canvases.end()) return;
+    m_canvases.push_back(&canvas);
+    canvas.GetEngine().TouchLayout();
 }
 
-void CanvasRegistry::Remove(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+void CanvasRegistry::Remove(Canvas& canvas) {
+    if (std::erase(m_canvases, &canvas) > 0) canvas.GetEngine().TouchLayout();
+}
 
 std::vector<Canvas*> CanvasRegistry::SortedRootCanvases() const {
     std::vector<Canvas*> roots;
@@ -36,8 +40,16 @@ void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
 }
 
 void CanvasRegistry::UpdateLayout() const {
+    if (m_canvases.empty()) return;
+    // A pass over unchanged layout inputs moves nothing (it is idempotent): skip it.
+    Engine& engine = m_canvases.front()->GetEngine();
+    const LayoutKey key{engine.LayoutSerial(), engine.Screen().Width(), engine.Screen().Height()};
+    if (m_laidOut && key == m_lastLayout) return;
     for (Canvas* c : m_canvases)
         if (c->IsRootCanvas()) c->UpdateLayout();
+    // Read after the pass: its own writes count as seen.
+    m_lastLayout = {engine.LayoutSerial(), key.width, key.height};
+    m_laidOut = true;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +12,9 @@
 namespace engine {
 
 namespace {
+
+// Bit for bit: a value set again unchanged (also a zero of the same sign) moves nothing.
+bool SameBits(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
@@ -20,37 +25,44 @@ Canvas* RootCanvasOn(const RectTransform& rt) {
 
 }  // namespace
 
+void RectTransform::OnAttach() { GetTransform()->WatchLayout(); }
+
 void RectTransform::OnCreate() { SyncSelf(); }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchorMin, v);
     m_anchorMin = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchorMax, v);
     m_anchorMax = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     SyncSelf();
+    const bool changed = !(SameBits(m_anchorMin, min) && SameBits(m_anchorMax, max));
     m_anchorMin = min;
     m_anchorMax = max;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_pivot, v);
     m_pivot = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_sizeDelta, v);
     m_sizeDelta = v;
-    Relayout();
+    Relayout(changed);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -60,8 +72,9 @@ Vector2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchoredPosition, v);
     m_anchoredPosition = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }
@@ -144,7 +157,9 @@ void RectTransform::SyncSelf() const {
     m_hasWritten = true;
 }
 
-void RectTransform::Relayout() {
+void RectTransform::Relayout(bool changed) {
+    // The children's rects follow at the next layout pass.
+    if (changed) GetEngine().TouchLayout();
     // The anchored position stays; the Transform follows the new anchors, pivot or size.
     Transform* t = GetTransform();
     Vector3 local = t->LocalPosition();

@@ -74,6 +74,7 @@ public:
     void SyncSubtree() const;
 
 protected:
+    void OnAttach() override;
     void OnCreate() override;
 
 private:
@@ -81,7 +82,7 @@ private:
     // Local position of the pivot for an anchored position, in the parent's local space.
     Vector2 AnchorReference() const;
     void SyncSelf() const;
-    void Relayout();
+    void Relayout(bool changed);
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

@@ -162,7 +162,6 @@ void UIGameplayState::ShowCompleted() {
 }
 
 void UIGameplayState::OnFrame() {
-    BaseUIGameState::OnFrame();
     // Values change rarely; the texts only when they do.
     RefreshCoins();
     RefreshLives();
