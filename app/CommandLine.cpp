@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "app/GameFlow.h"
 #include "app/HeadlessMatch.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
@@ -48,6 +49,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::Simulate: return RunSimulate(o, out, err);
         case Command::Window: return RunWindowMatch(o, out, err);
         case Command::Screenshot: return RunScreenshotMatch(o, out, err);
+        case Command::GameHeadless: return RunGameFlowHeadless(o, out, err);
+        case Command::GameScreenshot: return RunGameFlowScreenshot(o, out, err);
     }
     return 2;
 }

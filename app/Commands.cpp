@@ -4,6 +4,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/GameFlow.h"
 #include "app/WindowMatch.h"
 #include "duskmere/BuildConfig.h"
 #include "engine/core/Log.h"
@@ -108,9 +109,6 @@ int ContentCheck(const Options& o, std::ostream& out, std::ostream& err) {
     return result.Ok() ? 0 : 1;
 }
 
-int StartGame(const Options& o, std::ostream& out, std::ostream& err) {
-    // The menus come later: straight into the level the profile plays next.
-    return RunGameWindow(o, out, err);
-}
+int StartGame(const Options& o, std::ostream& out, std::ostream& err) { return RunGameFlowWindow(o, out, err); }
 
 }  // namespace duskmere::app

@@ -14,6 +14,7 @@
 #include "game/match/MatchStoreManager.h"
 #include "game/match/StartTowers.h"
 #include "game/profile/DataManager.h"
+#include "game/profile/GameOptions.h"
 #include "game/ui/match/MatchScreens.h"
 #include "game/ui/popups/PopupBase.h"
 #include "game/ui/popups/PopupManager.h"
@@ -119,6 +120,14 @@ void StartPreparedMatch(GameplayManager& match) {
     if (MatchStoreManager* store = match.MatchStoreManager())
         store->SetAvailableTowers(DefaultStartTowers(match.LevelData(), DataManager::UnlockedTowers()));
     match.StartMatch();
+}
+
+void FocusPause::BeforeFrame(engine::Engine& engine, int iFocusLosses) {
+    if (iFocusLosses == m_iSeen) return;
+    m_iSeen = iFocusLosses;
+    if (!GameOptions::Current().pauseOnFocusLoss) return;
+    GameplayManager* match = engine.Scenes().FindFirst<GameplayManager>();
+    if (match && match->IsMatchRunning() && match->CurrentPause() == eGameplayPauses::NONE) match->Pause(eGameplayPauses::Pause);
 }
 
 }  // namespace duskmere::app

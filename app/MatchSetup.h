@@ -42,6 +42,16 @@ std::optional<engine::InputRecording> ReadRecordingFile(const std::string& path,
 // Writes the recording; false with a message on err.
 bool WriteRecordingFile(const engine::InputRecording& recording, const std::string& path, std::ostream& err);
 
+// Opens the pause menu of a running match when the window loses focus, if the player's
+// settings ask for it. Called before each frame with the window's count of focus losses.
+class FocusPause {
+public:
+    void BeforeFrame(engine::Engine& engine, int iFocusLosses);
+
+private:
+    int m_iSeen = 0;
+};
+
 // The level the profile plays next, within the content's levels.
 int NextPlayableLevel(const ContentLibrary& content);
 

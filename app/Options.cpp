@@ -142,7 +142,7 @@ public:
                 ->check(Named("a directory"))
                 ->group(general),
             Only({Command::Game, Command::ProfileShow, Command::ProfileReset, Command::ContentCheck, Command::Headless,
-                  Command::Window, Command::Screenshot},
+                  Command::Window, Command::Screenshot, Command::GameHeadless, Command::GameScreenshot},
                  "a command that uses the profile (every simulated match has a fresh one)"));
         Add(m_app.add_option("--content-dir", o.contentDir, "load content from DIR instead of the installed content")
                 ->type_name("DIR")
@@ -151,9 +151,10 @@ public:
             Everywhere());
 
         Add(m_app.add_flag("--headless", m_headless,
-                           "play --level N without a window on the fixed clock and print one JSON line")
+                           "without a window on the fixed clock: --level N plays one match and prints one JSON line; "
+                           "without --level the whole game runs from boot and prints a line per match")
                 ->group(match),
-            Only({Command::Headless}, "--level N"));
+            Only({Command::Headless, Command::GameHeadless}, "--level N"));
         Add(m_app.add_option("--level", o.level, fmt::format("the level to play, 0-based, up to {}", kMaxLevel))
                 ->type_name("N")
                 ->check(WholeIn(0, kMaxLevel, "a level number"))
@@ -174,7 +175,7 @@ public:
                 ->type_name("FILE")
                 ->check(Named("a file"))
                 ->group(match),
-            Only({Command::Headless, Command::Window}, "--level N without --screenshot"));
+            Only({Command::Headless, Command::Window, Command::GameHeadless, Command::GameScreenshot}, "--level N without --screenshot, or --headless"));
         Add(m_app.add_option("--record", o.record, "write the per-frame input to FILE")->type_name("FILE")->check(Named("a file"))->group(match),
             Only({Command::Headless, Command::Window}, "--level N without --screenshot"));
         Add(m_app.add_option("--max-minutes", o.maxMinutes, fmt::format("stop after M minutes of match time (default 30, at most {})", kMaxMinutes))
@@ -186,25 +187,29 @@ public:
                     },
                     fmt::format("a number of minutes above 0, at most {}", kMaxMinutes)))
                 ->group(match),
-            Only({Command::Headless, Command::Simulate}, "--headless or 'simulate'"));
+            Only({Command::Headless, Command::GameHeadless, Command::Simulate}, "--headless or 'simulate'"));
 
         Add(m_app.add_option("--screenshot", o.screenshot,
                              "with --level N: write frame F as a PNG without a window, the same bytes on every run")
                 ->type_name("FILE")
                 ->check(Named("a file"))
                 ->group(window),
-            Only({Command::Screenshot}, "--level N without --headless"));
+            Only({Command::Screenshot, Command::GameScreenshot}, "a run without --headless"));
         Add(m_app.add_option("--frames", o.frames, fmt::format("quit after F frames, up to {} (a screenshot: the frame to write)", kMaxFrames))
                 ->type_name("F")
                 ->check(WholeIn(1, kMaxFrames, "a number of frames"))
                 ->group(window),
-            Only({Command::Window, Command::Screenshot}, "--level N without --headless"));
+            Only({Command::Game, Command::Window, Command::Screenshot, Command::GameScreenshot}, "a run without --headless"));
         Add(m_app.add_option("--size", m_size, fmt::format("window or screenshot size, {0}x{0} to {1}x{1} (a screenshot: default 1280x720)", kMinSide, kMaxSide))
                 ->type_name("WxH")
                 ->check(Check([](const std::string& s) { int w = 0, h = 0; return ParseSize(s, w, h); },
                               fmt::format("WxH between {0}x{0} and {1}x{1}", kMinSide, kMaxSide)))
                 ->group(window),
-            Only({Command::Window, Command::Screenshot, Command::Headless}, "--level N"));
+            Only({Command::Game, Command::Window, Command::Screenshot, Command::Headless, Command::GameHeadless, Command::GameScreenshot},
+                 "a window, a screenshot or --headless"));
+        Add(m_app.add_flag("--debug-panel", o.debugPanel, "open the developer's panel (profile shortcuts) in the window")
+                ->group(window),
+            Only({Command::Game}, "the game in a window"));
 
         Add(m_app.add_option("--levels", m_levels, "the levels to play, A-B or A, both included")
                 ->type_name("A-B")
@@ -236,8 +241,13 @@ public:
         write frame F of level N as a PNG without a window
   simulate --levels A-B [--seeds K] [--bot NAME] [--json] [--max-minutes M]
         per level: wins, mean stars, lives left, match time and coins left
-  (no command)
-        the game in a window (for now the match of the profile's next playable level)
+  --headless [--replay FILE] [--size WxH] [--max-minutes M]
+        the whole game from boot without a window, menus included, played by the recorded
+        input; one JSON line per match; ends when the input is used up and the game is idle
+  --screenshot FILE --frames F [--replay FILE] [--size WxH]
+        frame F of the whole game from boot as a PNG (played by the recorded input)
+  (no command) [--size WxH] [--frames F] [--debug-panel]
+        the game in a window: boot, menus, level wheel, wiki, settings and the matches
 
 Exit codes: 0 done, 1 the work failed, 2 bad usage.)");
     }
@@ -309,8 +319,9 @@ private:
         if (m_reset->parsed()) return Command::ProfileReset;
         if (m_check->parsed()) return Command::ContentCheck;
         if (m_simulate->parsed()) return Command::Simulate;
-        if (m_headless) return Command::Headless;
+        if (m_headless) return Given("--level") ? Command::Headless : Command::GameHeadless;
         if (Given("--level")) return m_o.screenshot ? Command::Screenshot : Command::Window;
+        if (m_o.screenshot) return Command::GameScreenshot;
         return Command::Game;
     }
 
@@ -353,14 +364,19 @@ private:
                 if (!m_size.empty()) ParseSize(m_size, o.width, o.height);
                 if (o.width == 0) o.width = 1280, o.height = 720;
                 break;
+            case Command::GameHeadless:
+                if (!m_size.empty()) ParseSize(m_size, o.width, o.height);
+                break;
+            case Command::Game:
             case Command::Window:
                 if (o.replay && o.record && *o.replay == *o.record) return "--replay and --record name the same file";
                 if (o.replay && o.bot != "idle")
                     return fmt::format("--replay plays the recorded input: it takes no --bot ({})", o.bot);
                 [[fallthrough]];
             case Command::Screenshot:
+            case Command::GameScreenshot:
                 if (!m_size.empty()) ParseSize(m_size, o.width, o.height);
-                if (o.command == Command::Screenshot) {
+                if (o.command == Command::Screenshot || o.command == Command::GameScreenshot) {
                     if (!Given("--frames")) return "--screenshot needs --frames F";
                     if (o.width == 0) o.width = 1280, o.height = 720;
                 }

@@ -19,6 +19,8 @@ enum class Command {
     Window,        // --level N: that level's match in the window
     Screenshot,    // --level N --screenshot FILE --frames F: frame F as a PNG, no window
     Simulate,      // simulate --levels A-B: many headless matches, a table per level
+    GameHeadless,  // --headless without --level: the whole game from boot, no window
+    GameScreenshot,  // --screenshot FILE --frames F without --level: a frame of the whole game
 };
 
 struct Options {
@@ -26,6 +28,7 @@ struct Options {
     std::optional<std::string> dataDir;     // --data-dir
     std::optional<std::string> contentDir;  // --content-dir
     bool verbose = false;                   // --verbose: debug lines too
+    bool debugPanel = false;                // --debug-panel: the developer's panel in the window
 
     // --headless
     int level = 0;                      // --level N (0-based)

@@ -8,8 +8,6 @@
 #include "app/MatchSetup.h"
 #include "app/MatchSummary.h"
 #include "backends/sdl/ControllerHaptic.h"
-#include "backends/sdl/SdlSystem.h"
-#include "framework/calyx/persistence/SaveLoad.h"
 #include "backends/sdl/SdlRunner.h"
 #include "backends/sdl/SdlSystem.h"
 #include "backends/sdl/WindowSettings.h"
@@ -19,6 +17,7 @@
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
+#include "game/profile/GameOptions.h"
 
 namespace duskmere::app {
 namespace {
@@ -117,6 +116,7 @@ int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std
     }
     MatchSession session;
     if (int code = session.Prepare(o, level, err, std::move(clock))) return code;
+    GameOptions::Current() = GameOptions::Load(GameOptions::DefaultPath());
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
     w.settingsPath = engine::sdl::WindowSettings::DefaultPath();
@@ -139,7 +139,13 @@ int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std
         session.AfterStep();
         return replay && session.Summary().Result() && replay->Finished();
     };
-    runner.Run([&](int) { session.BeforeStep(); }, done);
+    FocusPause focus;
+    runner.Run(
+        [&](int) {
+            focus.BeforeFrame(session.Engine(), runner.Input().FocusLosses());
+            session.BeforeStep();
+        },
+        done);
     int code = 0;
     if (recorded && !WriteRecordingFile(*recorded, *o.record, err)) code = 1;
     if (replay) out << session.Summary().Line() << '\n';

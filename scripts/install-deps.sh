@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   openssl fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -134,7 +134,7 @@ void SdlAudioDevice::Gains(const VoiceSettings& s, Vector3 listener, float& left
 void SdlAudioDevice::Apply(const Voice& v) {
     float l, r;
     Gains(v.settings, m_listener, l, r);
-    Mix_Volume(v.channel, MIX_MAX_VOLUME);
+    Mix_Volume(v.channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * m_master)));
     Mix_SetPanning(v.channel, static_cast<Uint8>(std::lround(l * 255)), static_cast<Uint8>(std::lround(r * 255)));
 }
 
@@ -281,6 +281,12 @@ void SdlAudioDevice::SetListener(Vector3 position) {
     m_listener = position;
     for (auto& [id, v] : m_voices)
         if (Find(id) && v.settings.spatialBlend > 0) Apply(v);
+}
+
+void SdlAudioDevice::SetMasterVolume(float volume) {
+    m_master = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& [id, v] : m_voices)
+        if (Find(id)) Apply(v);
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId id) const {

@@ -40,6 +40,7 @@ public:
     void SetPosition(VoiceId voice, Vector3 position) override;
     void Seek(VoiceId voice, float seconds) override;
     void SetListener(Vector3 position) override;
+    void SetMasterVolume(float volume) override;
 
     bool IsPlaying(VoiceId voice) const;
     int PlayingVoices() const;
@@ -78,6 +79,7 @@ private:
     std::vector<VoiceId> m_channelOwner;
     VoiceId m_next = 1;
     Vector3 m_listener;
+    float m_master = 1;
 };
 
 }  // namespace engine::sdl

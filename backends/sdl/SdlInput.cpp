@@ -185,7 +185,10 @@ void SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(out);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll(out);
+                ++m_focusLosses;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

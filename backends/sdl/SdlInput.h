@@ -37,6 +37,8 @@ public:
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
     bool QuitRequested() const { return m_quit; }
+    // How often the window has lost the keyboard focus.
+    int FocusLosses() const { return m_focusLosses; }
     void ClearQuit() { m_quit = false; }
     // Called for each key pressed (after translation), e.g. F12 for a screenshot.
     void SetKeyHook(std::function<void(SDL_Scancode)> hook) { m_keyHook = std::move(hook); }
@@ -63,6 +65,7 @@ private:
     SdlWindow* m_window;
     int m_outW = 1920, m_outH = 1080, m_winW = 1920, m_winH = 1080;
     bool m_quit = false;
+    int m_focusLosses = 0;
     std::function<void(SDL_Scancode)> m_keyHook;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> m_fingers;
     struct Pad {

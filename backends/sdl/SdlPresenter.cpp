@@ -24,6 +24,7 @@ void SdlPresenter::Draw(Engine& engine) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     engine.Screen().SetSize(w, h);
+    m_textures.Poll();
     m_stats = m_world.Render(engine, m_renderer, w, h);
     RenderContext context{m_renderer, m_textures, m_text, w, h, m_dpiScale};
     for (IRenderLayer* layer : std::vector<IRenderLayer*>(m_layers)) layer->Render(engine, context);

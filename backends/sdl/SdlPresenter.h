@@ -56,6 +56,7 @@ public:
     TextureCache& Textures() { return m_textures; }
     TextRenderer& Text() { return m_text; }
     const RenderStats& LastStats() const { return m_stats; }
+    const WorldRenderer& World() const { return m_world; }
     int PresentedFrames() const { return m_frames; }
 
 private:

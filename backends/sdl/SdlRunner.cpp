@@ -1,6 +1,12 @@
 #include "backends/sdl/SdlRunner.h"
 
 #include <fmt/format.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -12,6 +18,25 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// Milliseconds since the process started (Linux), or -1 where that can't be told.
+double MillisecondsSinceStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // Field 22 (start time in clock ticks since boot) follows the command name's ')'.
+    const char* p = std::strrchr(buf, ')');
+    for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+    if (!p) return -1;
+    const double startTicks = std::strtod(p + 1, nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    return nowMs - startTicks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 ArtCatalogue Art(const std::string& contentDir) {
     ArtCatalogue art(contentDir.empty() ? std::string("art") : contentDir + "/art");
@@ -32,6 +57,10 @@ WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
     m_window = std::make_unique<SdlWindow>(w);
     if (!m_window->Ok()) return;
     m_presenter = std::make_unique<SdlPresenter>(m_window->Renderer(), Art(options.contentDir), m_window->DpiScale());
+    // Rasterised art is kept between runs, and art not kept yet is rasterised on a worker:
+    // no frame waits on an SVG.
+    m_presenter->Textures().SetRasterCache(RasterCache(DataDirectory::Path() + "/cache/art"));
+    m_presenter->Textures().SetBackgroundLoading(true);
     m_ui = std::make_unique<UiLayer>(engine, m_presenter->Text());
     m_presenter->AddLayer(m_ui.get());
     m_input = std::make_unique<SdlInput>(m_window.get());
@@ -80,7 +109,7 @@ int WindowRunner::Run(const std::function<void(int)>& beforeStep, const std::fun
     if (!m_options.keepClock)
         m_engine.SetClock(std::make_unique<RealClock>(0.1f, m_window->NeedsFramePacing() ? kFrameSeconds : 0.0f));
     int frames = 0;
-    while (!m_input->QuitRequested() && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
+    while (!m_input->QuitRequested() && !m_quitRequested && (m_options.maxFrames <= 0 || frames < m_options.maxFrames)) {
         float scale = m_window->DpiScale();
         if (scale != m_presenter->DpiScale()) m_presenter->SetDpiScale(scale);
         if (m_gameInput) {
@@ -89,7 +118,7 @@ int WindowRunner::Run(const std::function<void(int)>& beforeStep, const std::fun
         }
         if (beforeStep) beforeStep(frames);
         m_engine.Step();
-        ++frames;
+        if (++frames == 1) Log::Debug("WindowRunner - Run(). First frame shown {:.0f} ms after start", MillisecondsSinceStart());
         if (stopAfter && stopAfter()) break;
     }
     return frames;

@@ -58,6 +58,8 @@ public:
     // Records what the devices deliver from now on, with each frame's time step; the
     // recording lives as long as the runner.
     const InputRecording& RecordDeviceInput();
+    // Ends Run after the current frame, as the window's close button does.
+    void RequestQuit() { m_quitRequested = true; }
 
 private:
     Engine& m_engine;
@@ -71,6 +73,7 @@ private:
     IInputSource* m_gameInput = nullptr;
     std::unique_ptr<RecordingInput> m_recorder;
     int m_screenshots = 0;
+    bool m_quitRequested = false;
 };
 
 struct ScreenshotOptions {

@@ -8,9 +8,30 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// The usable area of the display a centred window opens on (the first one).
+void AddDisplayLimits(WindowSettings::Limits& limits) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        limits.usableWidth = r.w;
+        limits.usableHeight = r.h;
+    }
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow(const Options& options) : m_options(options) {
     if (!options.settingsPath.empty()) m_settings = WindowSettings::Load(options.settingsPath);
-    if (options.width > 0 && options.height > 0) {
+    // Only a remembered size is fitted: a size asked for on the command line is taken as given.
+    const bool bRemembered = !(options.width > 0 && options.height > 0);
+    const WindowSettings saved = m_settings;
+    WindowSettings::Limits limits;
+    if (bRemembered) {
+        AddDisplayLimits(limits);
+        std::string why;
+        m_settings = saved.FittedTo(limits, why);
+    } else {
         m_settings.width = options.width;
         m_settings.height = options.height;
         m_settings.fullscreen = false;
@@ -34,7 +55,26 @@ SdlWindow::SdlWindow(const Options& options) : m_options(options) {
         return;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
+    const bool bInfo = SDL_GetRendererInfo(m_renderer, &info) == 0;
+    if (bRemembered) {
+        // The texture limit is known only now; one warning covers both limits.
+        if (bInfo) {
+            limits.maxTextureWidth = info.max_texture_width;
+            limits.maxTextureHeight = info.max_texture_height;
+            limits.pixelsPerPoint = DpiScale();
+        }
+        std::string why;
+        WindowSettings fitted = saved.FittedTo(limits, why);
+        if (!why.empty()) {
+            Log::Warning("SdlWindow - Create(). The window size {}x{}{} is larger than {}; using {}x{}", saved.width,
+                         saved.height, m_options.settingsPath.empty() ? "" : " saved in " + m_options.settingsPath, why,
+                         fitted.width, fitted.height);
+            if (fitted.width != m_settings.width || fitted.height != m_settings.height)
+                SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+            m_settings = fitted;
+        }
+    }
+    if (bInfo) {
         m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Message("SdlWindow - Create(). {}x{} on the {} renderer{}", m_settings.width, m_settings.height,
                      info.name ? info.name : "?", m_vsync ? " with vsync" : "");

@@ -65,7 +65,9 @@ void UiLayer::Render(Engine& engine, RenderContext& c) {
         setClip(item);
         if (item.image) {
             // An image without a sprite is a plain rectangle of its colour (panels, scrims).
-            SDL_Texture* texture = item.image->GetSprite() ? c.textures.Get(item.image->GetSprite()->Path()).texture : nullptr;
+            const Texture* art = item.image->GetSprite() ? &c.textures.Get(item.image->GetSprite()->Path()) : nullptr;
+            if (art && art->pending) continue;  // shows once rasterised
+            SDL_Texture* texture = art ? art->texture : nullptr;
             m_triangles.clear();
             ImageFill::Triangles(item.image->Fill(), m_triangles);
             SDL_Color col = ToSdlColor(item.color);

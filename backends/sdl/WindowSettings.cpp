@@ -1,5 +1,8 @@
 #include "backends/sdl/WindowSettings.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -49,6 +52,28 @@ WindowSettings WindowSettings::Parse(const std::string& text, const std::string&
 std::string WindowSettings::ToJson() const {
     nlohmann::json j{{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
     return j.dump(2) + "\n";
+}
+
+WindowSettings WindowSettings::FittedTo(const Limits& limits, std::string& why) const {
+    WindowSettings s = *this;
+    why.clear();
+    auto fit = [&](int& side, int limit) {
+        if (limit <= 0 || side <= limit) return false;
+        side = limit;
+        return true;
+    };
+    auto note = [&](std::string what) { why += (why.empty() ? "" : " and ") + what; };
+    bool bDisplay = fit(s.width, limits.usableWidth);
+    bDisplay = fit(s.height, limits.usableHeight) || bDisplay;
+    if (bDisplay) note(fmt::format("the display's usable area {}x{}", limits.usableWidth, limits.usableHeight));
+    // A window drawn at more pixels than the renderer's largest texture can't be drawn.
+    const float ppp = limits.pixelsPerPoint > 0 ? limits.pixelsPerPoint : 1.0f;
+    auto points = [&](int pixels) { return pixels > 0 ? std::max(1, static_cast<int>(static_cast<float>(pixels) / ppp)) : 0; };
+    bool bTexture = fit(s.width, points(limits.maxTextureWidth));
+    bTexture = fit(s.height, points(limits.maxTextureHeight)) || bTexture;
+    if (bTexture)
+        note(fmt::format("the renderer's largest texture {}x{}", limits.maxTextureWidth, limits.maxTextureHeight));
+    return s;
 }
 
 bool WindowSettings::Save(const std::string& path) const {

@@ -25,6 +25,16 @@ struct WindowSettings {
     static WindowSettings Load(const std::string& path);
     static WindowSettings Parse(const std::string& text, const std::string& pathForLog);
     std::string ToJson() const;
+
+    // What the machine allows a window; 0 where it is not known.
+    struct Limits {
+        int usableWidth = 0, usableHeight = 0;            // the display less its panels, in points
+        int maxTextureWidth = 0, maxTextureHeight = 0;    // the renderer's largest texture, in pixels
+        float pixelsPerPoint = 1;                         // 2 on a typical high-DPI screen
+    };
+    // The size shrunk, side by side, to fit the limits; the mode is kept. `why` names the
+    // limits that shrank it ("the display's usable area 1920x1040"), empty when it fit.
+    WindowSettings FittedTo(const Limits& limits, std::string& why) const;
     bool Save(const std::string& path) const;
 };
 

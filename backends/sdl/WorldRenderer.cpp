@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "backends/sdl/TextureCache.h"
@@ -31,16 +33,154 @@ ScreenProjection ScreenProjection::FromCamera(const Camera& camera, int outputHe
     return p;
 }
 
+namespace {
+
+// Mixes words into a 64-bit value; equal inputs give equal looks, and any change of a
+// word changes it with near certainty.
+struct LookHash {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Add(std::uint64_t w) {
+        h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+    }
+    void Add(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
+    void Add(const void* p) { Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+    void Add(Vector3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+};
+
+}  // namespace
+
+WorldRenderer::~WorldRenderer() { DropBackdrop(); }
+
+void WorldRenderer::DropBackdrop() {
+    if (m_backdrop.texture) SDL_DestroyTexture(m_backdrop.texture);
+    m_backdrop = {};
+}
+
+std::uint64_t WorldRenderer::LookOf(const Item& item, std::uint64_t frame) const {
+    LookHash h;
+    h.Add(frame);
+    h.Add(static_cast<std::uint64_t>(item.kind));
+    if (item.kind == Kind::Sprite) {
+        const auto& r = *static_cast<const SpriteRenderer*>(item.what);
+        const Sprite& sprite = *r.GetSprite();
+        const Transform* t = r.GetTransform();
+        h.Add(item.texture);
+        h.Add(t->Position());
+        h.Add(t->TransformVector({1, 0, 0}));
+        h.Add(t->TransformVector({0, 1, 0}));
+        h.Add(Vector3(sprite.SizePixels()));
+        h.Add(Vector3(sprite.Pivot()));
+        h.Add(sprite.PixelsPerUnit());
+        h.Add(r.GetColor());
+        h.Add(static_cast<std::uint64_t>(r.FlipX()) | static_cast<std::uint64_t>(r.FlipY()) << 1);
+    } else if (item.kind == Kind::Mesh) {
+        const auto& r = *static_cast<const MeshRenderer*>(item.what);
+        const Mesh& mesh = *r.GetMesh();
+        const Transform* t = r.GetTransform();
+        h.Add(t->Position());
+        h.Add(t->TransformVector({1, 0, 0}));
+        h.Add(t->TransformVector({0, 1, 0}));
+        h.Add(t->TransformVector({0, 0, 1}));
+        h.Add(r.GetColor());
+        h.Add(static_cast<std::uint64_t>(mesh.vertices.size()));
+        for (const Vector3& v : mesh.vertices) h.Add(v);
+        for (const Color& c : mesh.colors) h.Add(c);
+        for (int i : mesh.indices) h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)));
+    } else {
+        return 0;
+    }
+    return h.h == 0 ? 1 : h.h;
+}
+
+bool WorldRenderer::DrawItem(const Item& item) {
+    switch (item.kind) {
+        case Kind::Sprite: return DrawSprite(*static_cast<const SpriteRenderer*>(item.what));
+        case Kind::Mesh: return DrawMesh(*static_cast<const MeshRenderer*>(item.what));
+        case Kind::Line: return DrawLine(*static_cast<const LineRenderer*>(item.what));
+        case Kind::Particles: return DrawParticles(*static_cast<const ParticleSystem*>(item.what), item.particleLook);
+    }
+    return false;
+}
+
+bool WorldRenderer::KeepsBackdrop(SDL_Renderer* renderer) {
+    // A GPU fills the board's few triangles for next to nothing, and copying a screen-sized
+    // texture costs it more (OpenGL on Mesa: about twice the frame); the CPU-only renderer
+    // is the one that gains.
+    if (renderer != m_infoFor) {
+        SDL_RendererInfo info{};
+        m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        m_infoFor = renderer;
+    }
+    return m_software;
+}
+
+bool WorldRenderer::BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL_Color background, RenderStats& stats) {
+    const int w = static_cast<int>(m_width), h = static_cast<int>(m_height);
+    if (m_backdrop.texture && (m_backdrop.renderer != renderer || m_backdrop.width != w || m_backdrop.height != h))
+        DropBackdrop();
+    if (!m_backdrop.texture) {
+        if (!SDL_RenderTargetSupported(renderer)) return false;
+        m_backdrop.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_backdrop.texture) return false;
+        m_backdrop.renderer = renderer;
+        m_backdrop.width = w;
+        m_backdrop.height = h;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, m_backdrop.texture) != 0) {
+        DropBackdrop();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer);
+    RenderStats held;
+    {
+        GeometryBatch batch(renderer);
+        m_batch = &batch;
+        for (std::size_t i = 0; i < count; ++i) ++(DrawItem(m_items[i]) ? held.drawn : held.culled);
+        batch.Flush();
+        held.drawCalls = batch.DrawCalls();
+        m_batch = nullptr;
+    }
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(m_backdrop.texture, SDL_BLENDMODE_NONE);
+    m_backdrop.looks.assign(m_looks.begin(), m_looks.begin() + static_cast<std::ptrdiff_t>(count));
+    m_backdrop.stats = held;
+    stats.drawCalls += held.drawCalls;
+    return true;
+}
+
 RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int outputWidth, int outputHeight) {
     RenderStats stats;
+    m_usedBackdrop = false;
     m_width = static_cast<float>(outputWidth);
     m_height = static_cast<float>(outputHeight);
     Camera* camera = Camera::Main(engine);
     SDL_Color bg = camera ? ToSdlColor(camera->BackgroundColor()) : SDL_Color{0, 0, 0, 255};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer);
-    if (!camera) return stats;
+    if (!camera) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+        m_lastLooks.clear();
+        return stats;
+    }
 
     m_projection = ScreenProjection::FromCamera(*camera, outputHeight);
     Collect(engine, m_projection);
@@ -51,22 +191,53 @@ RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int ou
         return std::less<const void*>()(a.texture, b.texture);
     });
 
+    // The frame's own look: the background, the output and the camera's projection.
+    LookHash frame;
+    frame.Add(static_cast<std::uint64_t>(bg.r) << 16 | static_cast<std::uint64_t>(bg.g) << 8 | bg.b);
+    frame.Add(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
+    frame.Add(m_projection.origin);
+    frame.Add(m_projection.ex);
+    frame.Add(m_projection.ey);
+    frame.Add(m_projection.ez);
+    frame.Add(m_textures.Generation());
+    m_looks.clear();
+    for (const Item& item : m_items) {
+        std::uint64_t look = LookOf(item, frame.h);
+        if (look == 0) break;
+        m_looks.push_back(look);
+    }
+
+    // Keep what is already kept while it looks the same; else keep what looked the same as
+    // in the frame before.
+    std::size_t start = 0;
+    const auto& kept = m_backdrop.looks;
+    if (m_backdrop.texture && m_backdrop.renderer == renderer && !kept.empty() && kept.size() <= m_looks.size() &&
+        std::equal(kept.begin(), kept.end(), m_looks.begin())) {
+        start = kept.size();
+    } else {
+        std::size_t same = 0;
+        while (same < m_looks.size() && same < m_lastLooks.size() && m_looks[same] == m_lastLooks[same]) ++same;
+        if (same > 0 && KeepsBackdrop(renderer) && BuildBackdrop(renderer, same, bg, stats)) start = same;
+        else if (m_backdrop.texture)
+            m_backdrop.looks.clear();
+    }
+    if (start > 0) {
+        SDL_RenderCopy(renderer, m_backdrop.texture, nullptr, nullptr);
+        stats.drawn += m_backdrop.stats.drawn;
+        stats.culled += m_backdrop.stats.culled;
+        m_usedBackdrop = true;
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+    }
+    std::swap(m_lastLooks, m_looks);
+
     GeometryBatch batch(renderer);
     m_batch = &batch;
-    for (const Item& item : m_items) {
-        bool drawn = false;
-        switch (item.kind) {
-            case Kind::Sprite: drawn = DrawSprite(*static_cast<const SpriteRenderer*>(item.what)); break;
-            case Kind::Mesh: drawn = DrawMesh(*static_cast<const MeshRenderer*>(item.what)); break;
-            case Kind::Line: drawn = DrawLine(*static_cast<const LineRenderer*>(item.what)); break;
-            case Kind::Particles:
-                drawn = DrawParticles(*static_cast<const ParticleSystem*>(item.what), item.particleLook);
-                break;
-        }
-        ++(drawn ? stats.drawn : stats.culled);
-    }
+    for (std::size_t i = start; i < m_items.size(); ++i) ++(DrawItem(m_items[i]) ? stats.drawn : stats.culled);
     batch.Flush();
-    stats.drawCalls = batch.DrawCalls();
+    stats.drawCalls += batch.DrawCalls() + (start > 0 ? 1 : 0);
     m_batch = nullptr;
     m_items.clear();
     return stats;
@@ -106,6 +277,8 @@ bool WorldRenderer::OnScreen(float minX, float minY, float maxX, float maxY) con
 bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
     const Sprite& sprite = *r.GetSprite();
     const Texture& tex = m_textures.Get(sprite.Path());
+    const TexelCover& cover = tex.cover;
+    if (cover.empty) return false;
     Vector2 px = sprite.SizePixels();
     if (px.x <= 0 || px.y <= 0) px = tex.logicalSize;
     Vector2 size = px / sprite.PixelsPerUnit();
@@ -117,28 +290,42 @@ bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
     Vector3 ay = t->TransformVector({0, 1, 0});
     float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
     float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-    Vector3 c[4] = {o + ax * x0 + ay * y0, o + ax * x1 + ay * y0, o + ax * x1 + ay * y1, o + ax * x0 + ay * y1};
+    // Screen position of the sprite's bottom left corner and its edges.
+    Vector3 bl = m_projection.Apply(o + ax * x0 + ay * y0);
+    Vector3 right = m_projection.Apply(o + ax * x1 + ay * y0) - bl;
+    Vector3 up = m_projection.Apply(o + ax * x0 + ay * y1) - bl;
+    // Texture coordinates (rows top down) to the screen, through the mirroring.
+    const bool flipX = r.FlipX(), flipY = r.FlipY();
+    auto toScreen = [&](float u, float v) {
+        float fx = flipX ? 1 - u : u, fy = flipY ? v : 1 - v;
+        return SDL_FPoint{bl.x + right.x * fx + up.x * fy, bl.y + right.y * fx + up.y * fy};
+    };
 
+    // Only the rectangle that holds visible texels is drawn.
     SDL_Vertex v[4];
+    const SDL_FPoint uv[4] = {{cover.u0, cover.v1}, {cover.u1, cover.v1}, {cover.u1, cover.v0}, {cover.u0, cover.v0}};
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    SDL_Color col = ToSdlColor(r.GetColor());
     for (int i = 0; i < 4; ++i) {
-        Vector3 s = m_projection.Apply(c[i]);
-        v[i].position = {s.x, s.y};
-        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
-        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+        v[i] = {toScreen(uv[i].x, uv[i].y), col, uv[i]};
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
     }
     if (!OnScreen(minX, minY, maxX, maxY)) return false;
-
-    // Texture rows run top down: the bottom corners take v = 1.
-    float u0 = r.FlipX() ? 1.0f : 0.0f, u1 = 1.0f - u0;
-    float vb = r.FlipY() ? 0.0f : 1.0f, vt = 1.0f - vb;
-    v[0].tex_coord = {u0, vb};
-    v[1].tex_coord = {u1, vb};
-    v[2].tex_coord = {u1, vt};
-    v[3].tex_coord = {u0, vt};
-    SDL_Color col = ToSdlColor(r.GetColor());
-    for (auto& vi : v) vi.color = col;
     m_batch->Use(tex.texture);
+
+    // Round art with a hole: its annulus.
+    if (!cover.mesh.empty()) {
+        int base = -1;
+        for (const SDL_FPoint& p : cover.mesh) {
+            int k = m_batch->Add({toScreen(p.x, p.y), col, p});
+            if (base < 0) base = k;
+        }
+        for (std::size_t i = 0; i + 2 < cover.indices.size(); i += 3)
+            m_batch->Triangle(base + cover.indices[i], base + cover.indices[i + 1], base + cover.indices[i + 2]);
+        return true;
+    }
+
     // SDL's software rasteriser misplaces textured triangles that are much larger than the
     // screen and partly off it (a ring band at the board's edge): big sprites go as a grid of
     // smaller quads, the ones wholly off screen left out.
@@ -238,6 +425,7 @@ bool WorldRenderer::DrawLine(const LineRenderer& r) {
 
 bool WorldRenderer::DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look) {
     const Texture& tex = (look && look->GetSprite()) ? m_textures.Get(look->GetSprite()->Path()) : m_textures.SoftDot();
+    if (tex.pending) return false;
     const Transform* t = p.GetTransform();
     bool local = p.GetSimulationSpace() == SimulationSpace::Local;
     float scale = local ? std::fabs(t->LossyScale().x) : 1.0f;

@@ -3,6 +3,12 @@
 // particle systems, sorted by sorting layer, order in layer, then depth (farther first),
 // with ties grouped by texture (so they batch), then in scene order. Whatever lies wholly
 // off screen is skipped.
+//
+// What does not move is drawn once: when the first sprites and meshes of the order (the
+// board under everything) look the same as in the frame before, they are drawn into a
+// texture of the screen's size, and later frames copy that texture instead of clearing and
+// drawing them again, for as long as each of them still looks the same. Copying gives the
+// very pixels drawing would. Only on SDL's software renderer, the one that gains.
 
 #include <SDL.h>
 
@@ -49,9 +55,16 @@ struct ScreenProjection {
 class WorldRenderer {
 public:
     explicit WorldRenderer(TextureCache& textures) : m_textures(textures) {}
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     // Clears to the camera's background and draws the world; with no camera, clears to black.
     RenderStats Render(Engine& engine, SDL_Renderer* renderer, int outputWidth, int outputHeight);
+    // Whether the last frame copied kept items instead of drawing them (tests).
+    bool UsedBackdrop() const { return m_usedBackdrop; }
+    // Forgets the kept items (the renderer lost its textures, say).
+    void DropBackdrop();
 
 private:
     enum class Kind : std::uint8_t { Sprite, Mesh, Line, Particles };
@@ -71,13 +84,31 @@ private:
     bool DrawLine(const LineRenderer& r);
     bool DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look);
     bool OnScreen(float minX, float minY, float maxX, float maxY) const;
+    bool DrawItem(const Item& item);
+    // What decides an item's pixels, or 0 for one that is never kept (lines, particles).
+    std::uint64_t LookOf(const Item& item, std::uint64_t frame) const;
+    // Whether the renderer gains from the backdrop (the software one).
+    bool KeepsBackdrop(SDL_Renderer* renderer);
+    // Draws the first `count` items into the backdrop; false when the renderer can't.
+    bool BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL_Color background, RenderStats& stats);
 
     TextureCache& m_textures;
     std::vector<Item> m_items;
+    std::vector<std::uint64_t> m_looks, m_lastLooks;  // of the leading items that can be kept
+    struct Backdrop {
+        SDL_Texture* texture = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        int width = 0, height = 0;
+        std::vector<std::uint64_t> looks;  // of the items it holds, in order
+        RenderStats stats;                 // theirs
+    } m_backdrop;
     std::vector<SDL_Vertex> m_scratch;
     ScreenProjection m_projection;
     GeometryBatch* m_batch = nullptr;
     float m_width = 0, m_height = 0;
+    bool m_usedBackdrop = false;
+    SDL_Renderer* m_infoFor = nullptr;
+    bool m_software = false;
 };
 
 SDL_Color ToSdlColor(Color c);

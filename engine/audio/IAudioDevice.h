@@ -35,6 +35,8 @@ public:
     virtual void SetPosition(VoiceId voice, Vector3 position) = 0;
     virtual void Seek(VoiceId voice, float seconds) = 0;
     virtual void SetListener(Vector3 position) = 0;
+    // The player's overall volume, 0..1, over every voice's own.
+    virtual void SetMasterVolume(float volume) = 0;
 };
 
 }  // namespace engine

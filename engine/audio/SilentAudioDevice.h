@@ -25,11 +25,13 @@ public:
     void SetPosition(VoiceId voice, Vector3 position) override;
     void Seek(VoiceId voice, float seconds) override;
     void SetListener(Vector3 position) override { m_listener = position; }
+    void SetMasterVolume(float volume) override { m_master = volume; }
 
     // Voices started and not stopped.
     std::size_t VoiceCount() const;
     const Voice* Find(VoiceId voice) const;
     Vector3 ListenerPosition() const { return m_listener; }
+    float MasterVolume() const { return m_master; }
 
 private:
     Voice* Get(VoiceId voice);
@@ -37,6 +39,7 @@ private:
     std::vector<Voice> m_voices;  // stopped slots are reused
     VoiceId m_next = kNoVoice;
     Vector3 m_listener;
+    float m_master = 1;
 };
 
 }  // namespace engine

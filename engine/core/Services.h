@@ -31,6 +31,7 @@ public:
         else
             made = std::make_unique<T>();
         T& ref = *made;
+        m_absent.clear();
         m_entries.push_back({&typeid(T), std::unique_ptr<void, void (*)(void*)>(
                                              made.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
@@ -44,8 +45,12 @@ public:
         const std::type_info& want = typeid(T);
         for (const Entry& e : m_entries)
             if (e.type == &want) return static_cast<T*>(e.object.get());
+        // Asked for often and not there (an optional service): remembered until one is added.
+        for (const std::type_info* t : m_absent)
+            if (t == &want) return nullptr;
         for (const Entry& e : m_entries)
             if (*e.type == want) return static_cast<T*>(e.object.get());
+        m_absent.push_back(&want);
         return nullptr;
     }
 
@@ -60,6 +65,7 @@ private:
     };
     Engine& m_engine;
     std::vector<Entry> m_entries;
+    mutable std::vector<const std::type_info*> m_absent;
 };
 
 }  // namespace engine

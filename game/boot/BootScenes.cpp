@@ -11,9 +11,10 @@
 #include "framework/calyx/boot/LevelLoader.h"
 #include "framework/calyx/boot/QualityManager.h"
 #include "framework/calyx/boot/SceneNames.h"
-#include "framework/calyx/fx/GraphicFader.h"
+#include "framework/calyx/fx/Fader.h"
 #include "framework/calyx/video/GenericVideoPlayer.h"
 #include "game/boot/DuskmereBoot.h"
+#include "game/boot/UIDebug.h"
 #include "game/boot/UI_LoadingEyes.h"
 #include "game/core/Palette.h"
 #include "game/content/ArtManifest.h"
@@ -77,8 +78,9 @@ void BuildBoot(engine::Engine& kEngine, const BootSceneSettings& kSettings) {
     engine::RectTransform* rtLogo = ui::Rect(kEngine, kCanvas->GetRectTransform(), "Logo", {0.5f, 0.5f}, {640, 640});
     engine::Image* kLogo = ui::AddImage(rtLogo, nullptr);
     rtLogo->GetGameObject()->SetActive(false);
-    auto* kFader = rtLogo->GetGameObject()->AddComponent<calyx::GraphicFader>();
-    kFader->SetGraphic(kLogo);
+    // The fader lives beside the logo: a fade that ends transparent switches the logo off.
+    auto* kFader = kEngine.CreateGameObject("LogoFader")->AddComponent<calyx::GraphicFader>();
+    kFader->m_oGraphic = kLogo;
 
     // The studio's animated sting plays where a phone would show its video.
     engine::RectTransform* rtVideo = ui::Rect(kEngine, kCanvas->GetRectTransform(), "StudioVideo", {0.5f, 0.5f}, {520, 520});
@@ -111,6 +113,7 @@ void BuildBoot(engine::Engine& kEngine, const BootSceneSettings& kSettings) {
     kQuality->m_aSpecs = {{2048, 1200}, {4096, 1800}, {6144, 2200}};
     auto* kRemote = kEngine.CreateGameObject("GameSettingManager")->AddComponent<GameSettingManager>();
     kRemote->m_sUrl = kSettings.sSettingsUrl;
+    if (kSettings.bDebugPanel) BuildDebugPanel(kEngine);
 }
 
 }  // namespace

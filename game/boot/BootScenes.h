@@ -13,6 +13,8 @@ namespace duskmere {
 struct BootSceneSettings {
     // Where the remote settings come from; empty: no download at all.
     std::string sSettingsUrl;
+    // The developer's panel (debug builds, --debug-panel).
+    bool bDebugPanel = false;
 };
 
 void RegisterBootScenes(engine::Engine& kEngine, BootSceneSettings kSettings);

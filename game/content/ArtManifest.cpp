@@ -7,14 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "game/content/ContentBounds.h"
 
 namespace duskmere {
 namespace {
 
 using json = nlohmann::json;
 
-// Sizes, pivots and scales far beyond any sprite are typing errors.
-constexpr double kMaxMagnitude = 100'000;
+namespace cb = content_bounds;
 
 bool InRange(const json& j, double lo, double hi) {
     return j.is_number() && j.get<double>() >= lo && j.get<double>() <= hi;
@@ -23,8 +23,9 @@ bool InRange(const json& j, double lo, double hi) {
 bool ReadPair(const json& j, const char* sKey, engine::Vector2& v) {
     auto it = j.find(sKey);
     if (it == j.end()) return true;  // optional
-    if (!it->is_array() || it->size() != 2 || !InRange((*it)[0], -kMaxMagnitude, kMaxMagnitude) ||
-        !InRange((*it)[1], -kMaxMagnitude, kMaxMagnitude))
+    // Sizes and pivots far beyond any sprite are typing errors.
+    if (!it->is_array() || it->size() != 2 || !InRange((*it)[0], cb::kArtPair.min, cb::kArtPair.max) ||
+        !InRange((*it)[1], cb::kArtPair.min, cb::kArtPair.max))
         return false;
     v = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     return true;
@@ -34,7 +35,7 @@ bool ReadPair(const json& j, const char* sKey, engine::Vector2& v) {
 bool ReadScale(const json& j, const char* sKey, float& out) {
     auto it = j.find(sKey);
     if (it == j.end()) return true;
-    if (!InRange(*it, 1e-3, kMaxMagnitude)) return false;
+    if (!InRange(*it, cb::kPixelsPerUnit.min, cb::kPixelsPerUnit.max)) return false;
     out = it->get<float>();
     return true;
 }

@@ -15,6 +15,7 @@
 namespace duskmere {
 
 using nlohmann::json;
+namespace cb = content_bounds;
 
 namespace {
 
@@ -122,6 +123,42 @@ public:
         return bRead;
     }
 
+    // A list no longer than max; null (with an error) when it is longer.
+    const json* ArrayAtMost(std::string_view sKey, bool bRequired, std::size_t max) {
+        const json* v = Array(sKey, bRequired);
+        return v && m_r.CheckCount(*v, Path(sKey), max) ? v : nullptr;
+    }
+    template <class T>
+    void Limit(bool bRead, std::string_view sKey, T value, const cb::Bound& b) {
+        if (bRead) m_r.CheckBound(Path(sKey), value, b);
+    }
+    // Each reads the field with its own check, then holds it to the designer bound.
+    bool FloatIn(std::string_view sKey, float& out, bool bRequired, const cb::Bound& b) {
+        bool bRead = Float(sKey, out, bRequired);
+        Limit(bRead, sKey, out, b);
+        return bRead;
+    }
+    bool FloatPositiveIn(std::string_view sKey, float& out, bool bRequired, const cb::Bound& b) {
+        bool bRead = FloatPositive(sKey, out, bRequired);
+        Limit(bRead, sKey, out, b);
+        return bRead;
+    }
+    bool FloatNotNegativeIn(std::string_view sKey, float& out, bool bRequired, const cb::Bound& b) {
+        bool bRead = FloatNotNegative(sKey, out, bRequired);
+        Limit(bRead, sKey, out, b);
+        return bRead;
+    }
+    bool IntIn(std::string_view sKey, int& out, bool bRequired, const cb::Bound& b) {
+        bool bRead = Int(sKey, out, bRequired);
+        Limit(bRead, sKey, out, b);
+        return bRead;
+    }
+    bool IntAtLeastIn(std::string_view sKey, int& out, bool bRequired, int min, const cb::Bound& b) {
+        bool bRead = IntAtLeast(sKey, out, bRequired, min);
+        Limit(bRead, sKey, out, b);
+        return bRead;
+    }
+
     // Range checks on a value that was read; silent when the read itself failed.
     void Positive(bool bRead, std::string_view sKey, float value) {
         if (bRead && !(value > 0)) m_r.Error(Path(sKey), fmt::format("must be greater than 0, got {}", value));
@@ -164,6 +201,25 @@ std::string ContentReader::Join(const std::string& sPath, std::string_view sKey)
 
 std::string ContentReader::Index(const std::string& sPath, std::size_t i) {
     return fmt::format("{}[{}]", sPath, i);
+}
+
+template <class T>
+void ContentReader::CheckBound(const std::string& sPath, T value, const cb::Bound& b) {
+    if (ErrorCount() > 0 && m_errors.back().m_sField == sPath) return;
+    const std::string unit = b.unit.empty() ? "" : " " + std::string(b.unit);
+    const auto v = static_cast<double>(value);
+    if (v > b.max)
+        Error(sPath, fmt::format("must be at most {}{}, got {}", b.max, unit, value));
+    else if (v < b.min)
+        Error(sPath, fmt::format("must be at least {}{}, got {}", b.min, unit, value));
+}
+template void ContentReader::CheckBound(const std::string&, float, const cb::Bound&);
+template void ContentReader::CheckBound(const std::string&, int, const cb::Bound&);
+
+bool ContentReader::CheckCount(const json& list, const std::string& sPath, std::size_t max) {
+    if (list.size() <= max) return true;
+    Error(sPath, fmt::format("holds {} entries, at most {} are allowed", list.size(), max));
+    return false;
 }
 
 bool ContentReader::ReadFloat(const json& v, const std::string& sPath, float& out) {
@@ -209,7 +265,11 @@ bool ContentReader::ReadPoint(const json& v, const std::string& sPath, engine::V
         Error(sPath, "expected a point [x, y], got " + (v.is_array() ? fmt::format("an array of {}", v.size()) : TypeName(v)));
         return false;
     }
-    return ReadFloat(v[0], Index(sPath, 0), out.x) && ReadFloat(v[1], Index(sPath, 1), out.y);
+    if (!ReadFloat(v[0], Index(sPath, 0), out.x) || !ReadFloat(v[1], Index(sPath, 1), out.y)) return false;
+    const std::size_t before = ErrorCount();
+    CheckBound(Index(sPath, 0), out.x, cb::kCoordinate);
+    CheckBound(Index(sPath, 1), out.y, cb::kCoordinate);
+    return ErrorCount() == before;
 }
 
 bool ContentReader::ReadEnemyKind(const json& v, const std::string& sPath, eEnemyType& out) {
@@ -266,13 +326,13 @@ EnemyData ContentReader::ReadEnemy(const json& j, const std::string& sPath) {
     o.Text("localizationName", d.m_sName, true);
     o.Text("localizationDescription", d.m_sDescription, true);
     o.Text("localizationType", d.m_sType, true);
-    o.FloatPositive("life", d.m_fLife, true);
+    o.FloatPositiveIn("life", d.m_fLife, true, cb::kStrength);
     o.Float("lifeMultiplayerForWaves", d.m_fLifeMultiplayerForWaves, false);
-    o.FloatPositive("speed", d.m_fSpeed, true);
+    o.FloatPositiveIn("speed", d.m_fSpeed, true, cb::kEnemySpeed);
     // -1 is the wiki's "infinite" for the kinds that take every life.
-    o.IntAtLeast("damage", d.m_iDamage, true, -1);
-    o.FloatNotNegative("barrier", d.m_fBarrier, false);
-    o.IntAtLeast("moneyGenerated", d.m_iMoneyGenerated, true, 0);
+    o.IntAtLeastIn("damage", d.m_iDamage, true, -1, cb::kEnemyDamage);
+    o.FloatNotNegativeIn("barrier", d.m_fBarrier, false, cb::kStrength);
+    o.IntAtLeastIn("moneyGenerated", d.m_iMoneyGenerated, true, 0, cb::kMoney);
     d.m_aeSuggestedTowers = ReadTowerList(o.Array("suggestedTowers", false), o.Path("suggestedTowers"));
     bool bEoT = o.Float("eot", d.m_fEoT, false);
     bool bDistance = o.Float("eotDistance", d.m_fEoTDistance, false);
@@ -282,6 +342,11 @@ EnemyData ContentReader::ReadEnemy(const json& j, const std::string& sPath) {
     o.NotNegative(bDistance, "eotDistance", d.m_fEoTDistance);
     o.NotNegative(bDuration, "eotDuration", d.m_fEoTDuration);
     o.NotNegative(bFrequency, "eotFrequency", d.m_fEoTFrequency);
+    o.Limit(bEoT, "eot", d.m_fEoT, cb::kFactor);
+    o.Limit(bDistance, "eotDistance", d.m_fEoTDistance, cb::kDistance);
+    o.Limit(bDuration, "eotDuration", d.m_fEoTDuration, cb::kDuration);
+    // 0 is a kind that never launches; a leader is held to more below.
+    if (d.m_fEoTFrequency != 0) o.Limit(bFrequency, "eotFrequency", d.m_fEoTFrequency, cb::kFrequency);
     if (IsLeader(d.m_eEnemyType)) {
         // A leader waits 1 / frequency between launches and buffs within the distance
         // for the duration; any of them at 0 makes it a leader that never leads.
@@ -301,21 +366,25 @@ TowerLevelData ContentReader::ReadTowerLevel(const json& j, const std::string& s
              {"cost", "shootDistance", "damage", "slowDownFactor", "laserBeamWidth", "aoeRadius", "eotDuration",
               "maxChainLength", "chainAttackDistance", "flyingDmgMultiplier", "icon"});
     if (!o.Ok()) return d;
-    o.IntAtLeast("cost", d.m_iCost, true, 0);
-    o.FloatPositive("shootDistance", d.m_fShootDistance, true);
-    o.FloatNotNegative("damage", d.m_fDamage, true);
+    o.IntAtLeastIn("cost", d.m_iCost, true, 0, cb::kMoney);
+    o.FloatPositiveIn("shootDistance", d.m_fShootDistance, true, cb::kDistance);
+    o.FloatNotNegativeIn("damage", d.m_fDamage, true, cb::kStrength);
     bool bSlow = o.Float("slowDownFactor", d.m_fSlowDownFactor, false);
-    o.FloatNotNegative("laserBeamWidth", d.m_fLaserBeamWidth, false);
+    o.FloatNotNegativeIn("laserBeamWidth", d.m_fLaserBeamWidth, false, cb::kDistance);
     bool bAoE = o.Float("aoeRadius", d.m_fAoERadius, false);
     bool bEoT = o.Float("eotDuration", d.m_fEoTDuration, false);
     bool bChain = o.Int("maxChainLength", d.m_iMaxChainLength, false);
     bool bChainDistance = o.Float("chainAttackDistance", d.m_fChainAttackDistance, false);
-    o.FloatNotNegative("flyingDmgMultiplier", d.m_fFlyingDmgMultiplier, false);
+    o.FloatNotNegativeIn("flyingDmgMultiplier", d.m_fFlyingDmgMultiplier, false, cb::kFactor);
     o.Text("icon", d.m_spIcon, true);
     o.NotNegative(bAoE, "aoeRadius", d.m_fAoERadius);
     o.NotNegative(bEoT, "eotDuration", d.m_fEoTDuration);
     o.NotNegative(bChain, "maxChainLength", static_cast<float>(d.m_iMaxChainLength));
     o.NotNegative(bChainDistance, "chainAttackDistance", d.m_fChainAttackDistance);
+    o.Limit(bAoE, "aoeRadius", d.m_fAoERadius, cb::kDistance);
+    o.Limit(bEoT, "eotDuration", d.m_fEoTDuration, cb::kDuration);
+    o.Limit(bChain, "maxChainLength", d.m_iMaxChainLength, cb::kChainLength);
+    o.Limit(bChainDistance, "chainAttackDistance", d.m_fChainAttackDistance, cb::kDistance);
 
     // The values each kind's behaviour depends on; the defaults would make it do nothing.
     auto need = [&](std::string_view key, bool bPresent, bool bValid, std::string_view what) {
@@ -359,13 +428,14 @@ TowerData ContentReader::ReadTower(const json& j, const std::string& sPath) {
     if (!o.Ok()) return d;
     if (const json* v = o.Get("towerType", true)) ReadTowerKind(*v, o.Path("towerType"), d.m_eTowerType);
     // The shot period is 1 / frequency.
-    o.FloatPositive("shootFrequency", d.m_fShootFrequency, true);
+    o.FloatPositiveIn("shootFrequency", d.m_fShootFrequency, true, cb::kFrequency);
     bool bSpeed = o.Float("projectileSpeed", d.m_fProjectileSpeed, true);
     if (bSpeed && HasProjectile(d.m_eTowerType))
         o.Positive(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
     else
         o.NotNegative(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
-    if (const json* levels = o.Array("levels", true)) {
+    o.Limit(bSpeed, "projectileSpeed", d.m_fProjectileSpeed, cb::kSpeed);
+    if (const json* levels = o.ArrayAtMost("levels", true, cb::kMaxTowerLevels)) {
         if (levels->empty()) Error(o.Path("levels"), "a tower needs at least one level");
         for (std::size_t i = 0; i < levels->size(); ++i)
             d.m_akLevels.push_back(ReadTowerLevel((*levels)[i], Index(o.Path("levels"), i), d.m_eTowerType));
@@ -476,17 +546,21 @@ ParticleLook ContentReader::ReadParticleLook(const json& j, const std::string& s
     o.Text("sprite", d.sSprite, true);
     if (const json* v = o.Get("from", true)) ReadColour(*v, o.Path("from"), d.cFrom);
     if (const json* v = o.Get("to", true)) ReadColour(*v, o.Path("to"), d.cTo);
-    if (const json* v = o.Get("size", true)) ReadRange(*v, o.Path("size"), d.kSize);
-    if (const json* v = o.Get("speed", true)) ReadRange(*v, o.Path("speed"), d.kSpeed);
-    if (const json* v = o.Get("lifetime", true)) ReadRange(*v, o.Path("lifetime"), d.kLifetime);
-    o.FloatPositive("duration", d.fDuration, true);
-    o.FloatNotNegative("rate", d.fRate, false);
-    o.IntAtLeast("burst", d.iBurst, false, 0);
+    auto range = [&](std::string_view sKey, engine::ParticleRange& out, const cb::Bound& b) {
+        const json* v = o.Get(sKey, true);
+        if (v && ReadRange(*v, o.Path(sKey), out)) CheckBound(Index(o.Path(sKey), 1), out.max, b);
+    };
+    range("size", d.kSize, cb::kParticleSize);
+    range("speed", d.kSpeed, cb::kSpeed);
+    range("lifetime", d.kLifetime, cb::kDuration);
+    o.FloatPositiveIn("duration", d.fDuration, true, cb::kDuration);
+    o.FloatNotNegativeIn("rate", d.fRate, false, cb::kParticleRate);
+    o.IntAtLeastIn("burst", d.iBurst, false, 0, cb::kParticleCount);
     if (const json* v = o.Get("loop", false)) ReadBool(*v, o.Path("loop"), d.bLoop);
     if (const json* v = o.Get("additive", false)) ReadBool(*v, o.Path("additive"), d.bAdditive);
-    o.FloatNotNegative("box", d.fBox, false);
-    o.IntAtLeast("maxParticles", d.iMaxParticles, false, 1);
-    o.Int("sortingOrder", d.iSortingOrder, false);
+    o.FloatNotNegativeIn("box", d.fBox, false, cb::kParticleSize);
+    o.IntAtLeastIn("maxParticles", d.iMaxParticles, false, 1, cb::kParticleCount);
+    o.IntIn("sortingOrder", d.iSortingOrder, false, cb::kSortingOrder);
     if (const json* v = o.Get("worldSpace", false)) ReadBool(*v, o.Path("worldSpace"), d.bWorldSpace);
     // A look without a rate or a burst never shows a particle.
     if (!(d.fRate > 0) && d.iBurst == 0) Error(sPath, "emits nothing: give a rate or a burst");
@@ -500,18 +574,18 @@ LevelData ContentReader::ReadLevel(const json& j) {
               "towerToUnlock", "circleSlots", "waves", "specialElements", "tutorials"});
     if (!o.Ok()) return d;
     o.Text("backgroundLevelName", d.m_sBackgroundLevelName, true);
-    o.IntAtLeast("lives", d.m_iLives, true, 1);
+    o.IntAtLeastIn("lives", d.m_iLives, true, 1, cb::kLives);
     // The enemies' path logic knows one or two rings.
     if (o.Int("circles", d.m_iCircles, true) && (d.m_iCircles < 1 || d.m_iCircles > 2))
         Error("circles", fmt::format("must be 1 or 2, got {}", d.m_iCircles));
-    o.IntAtLeast("money", d.m_iMoney, true, 0);
-    o.FloatNotNegative("moneyPerSkipSecond", d.m_fMoneyPerSkipSecond, false);
+    o.IntAtLeastIn("money", d.m_iMoney, true, 0, cb::kMoney);
+    o.FloatNotNegativeIn("moneyPerSkipSecond", d.m_fMoneyPerSkipSecond, false, cb::kMoneyPerSecond);
     if (o.Int("userTowers", d.m_iUserTowers, false) && (d.m_iUserTowers < 0 || d.m_iUserTowers > kTowerTypeCount))
         Error("userTowers", fmt::format("must be between 0 and {}, got {}", kTowerTypeCount, d.m_iUserTowers));
     d.m_aeTowers = ReadTowerList(o.Array("towers", false), "towers");
     if (const json* v = o.Get("towerToUnlock", false)) ReadTowerKind(*v, "towerToUnlock", d.m_eTowerToUnlock);
 
-    const json* waves = o.Array("waves", true);
+    const json* waves = o.ArrayAtMost("waves", true, cb::kMaxWaves);
     if (waves) {
         // No waves is valid: such a level is won on the first frame of its match.
         for (std::size_t w = 0; w < waves->size(); ++w) {
@@ -520,8 +594,8 @@ LevelData ContentReader::ReadLevel(const json& j) {
             LevelWaveData wave;
             if (ow.Ok()) {
                 if (!ow.Int("number", wave.m_iNumber, false)) wave.m_iNumber = static_cast<int>(w) + 1;
-                ow.Float("delay", wave.m_fDelay, true);
-                if (const json* spawns = ow.Array("spawns", true)) {
+                ow.FloatIn("delay", wave.m_fDelay, true, cb::kWaveDelay);
+                if (const json* spawns = ow.ArrayAtMost("spawns", true, cb::kMaxSpawnsPerWave)) {
                     for (std::size_t s = 0; s < spawns->size(); ++s) {
                         std::string sp = Index(ow.Path("spawns"), s);
                         Object os(*this, (*spawns)[s], sp, {"point", "enemy", "delay"});
@@ -529,7 +603,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
                         if (os.Ok()) {
                             os.IntAtLeast("point", spawn.m_iPoint, true, 0);
                             if (const json* e = os.Get("enemy", true)) ReadEnemyKind(*e, os.Path("enemy"), spawn.m_eEnemy);
-                            os.FloatNotNegative("delay", spawn.m_fDelay, false);
+                            os.FloatNotNegativeIn("delay", spawn.m_fDelay, false, cb::kDuration);
                         }
                         wave.m_akSpawns.push_back(spawn);
                     }
@@ -539,6 +613,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
         }
     }
     const int iWaves = static_cast<int>(d.m_akWaves.size());
+
     auto checkWave = [&](bool bRead, const std::string& sPath, int iWave) {
         if (bRead && waves && (iWave < 0 || iWave >= iWaves))
             Error(sPath, fmt::format("wave {} does not exist (the level has {} waves, counted from 0)", iWave, iWaves));
@@ -573,7 +648,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
             Error("circleSlots", fmt::format("expected one entry per ring ({}), got {}", d.m_iCircles, circles->size()));
     }
 
-    if (const json* ses = o.Array("specialElements", false)) {
+    if (const json* ses = o.ArrayAtMost("specialElements", false, cb::kMaxSpecialElements)) {
         for (std::size_t i = 0; i < ses->size(); ++i) {
             std::string sp = Index("specialElements", i);
             Object os(*this, (*ses)[i], sp, {"wave", "time", "coins"});
@@ -581,8 +656,8 @@ LevelData ContentReader::ReadLevel(const json& j) {
             if (os.Ok()) {
                 bool bWave = os.Int("wave", se.m_iWave, true);
                 checkWave(bWave, os.Path("wave"), se.m_iWave);
-                os.FloatNotNegative("time", se.m_fTime, true);
-                os.IntAtLeast("coins", se.m_iCoins, true, 0);
+                os.FloatNotNegativeIn("time", se.m_fTime, true, cb::kDuration);
+                os.IntAtLeastIn("coins", se.m_iCoins, true, 0, cb::kMoney);
             }
             d.m_akSEs.push_back(se);
         }
@@ -602,7 +677,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 }
                 bool bWave = ot.Int("wave", t.m_iWave, true);
                 checkWave(bWave, ot.Path("wave"), t.m_iWave);
-                ot.FloatNotNegative("delay", t.m_fDelay, false);
+                ot.FloatNotNegativeIn("delay", t.m_fDelay, false, cb::kDuration);
                 // The ring tutorial points at no slot.
                 const bool bSlot = t.m_eTutorial != eTutorial::TurnBattleground;
                 bool bCircle = ot.Int("circle", t.m_iCircle, bSlot);
@@ -643,10 +718,16 @@ std::vector<engine::Vector2> ContentReader::ReadPointList(const json& v, const s
         return points;
     }
     if (v.size() < iMinPoints) Error(sPath, fmt::format("needs at least {} points, got {}", iMinPoints, v.size()));
+    if (!CheckCount(v, sPath, cb::kMaxPoints)) return points;
     for (std::size_t i = 0; i < v.size(); ++i) {
         engine::Vector2 p;
         if (ReadPoint(v[i], Index(sPath, i), p)) points.push_back(p);
     }
+    // The board lays a dot every third of a unit along each route.
+    double fLength = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) fLength += (points[i] - points[i - 1]).Magnitude();
+    if (fLength > cb::kPathLength.max)
+        Error(sPath, fmt::format("is {:.0f} world units long, at most {} are allowed", fLength, cb::kPathLength.max));
     return points;
 }
 
@@ -669,10 +750,9 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
     if (o.Int("index", d.m_iIndex, true) && d.m_iIndex != static_cast<int>(iPosition) + 1)
         Error(o.Path("index"), fmt::format("ring at position {} must have index {} (inner ring first), got {}", iPosition,
                                            iPosition + 1, d.m_iIndex));
-    o.FloatPositive("radius", d.m_fRadius, true);
-    if (o.Float("snapAngle", d.m_fSnapAngle, true) && !(d.m_fSnapAngle > 0 && d.m_fSnapAngle <= 360))
-        Error(o.Path("snapAngle"), fmt::format("must be greater than 0 and at most 360, got {}", d.m_fSnapAngle));
-    if (const json* slots = o.Array("slots", true)) {
+    o.FloatPositiveIn("radius", d.m_fRadius, true, cb::kRingRadius);
+    o.FloatIn("snapAngle", d.m_fSnapAngle, true, cb::kSnapAngle);
+    if (const json* slots = o.ArrayAtMost("slots", true, cb::kMaxSlots)) {
         for (std::size_t s = 0; s < slots->size(); ++s) {
             std::string sp = Index(o.Path("slots"), s);
             Object os(*this, (*slots)[s], sp, {"id", "angle", "radius", "links"});
@@ -682,10 +762,14 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
                 // level files readable against the board.
                 if (os.Int("id", slot.m_iID, true) && slot.m_iID != static_cast<int>(s))
                     Error(os.Path("id"), fmt::format("slot at position {} must have id {}, got {}", s, s, slot.m_iID));
-                os.Float("angle", slot.m_fAngle, true);
-                if (!os.Float("radius", slot.m_fRadius, false)) slot.m_fRadius = d.m_fRadius;
-                else os.Positive(true, "radius", slot.m_fRadius);
-                if (const json* links = os.Array("links", false)) {
+                os.FloatIn("angle", slot.m_fAngle, true, cb::kAngle);
+                if (!os.Float("radius", slot.m_fRadius, false)) {
+                    slot.m_fRadius = d.m_fRadius;
+                } else {
+                    os.Positive(true, "radius", slot.m_fRadius);
+                    os.Limit(true, "radius", slot.m_fRadius, cb::kRingRadius);
+                }
+                if (const json* links = os.ArrayAtMost("links", false, cb::kMaxSlots)) {
                     for (std::size_t l = 0; l < links->size(); ++l) {
                         int link = 0;
                         if (ReadInt((*links)[l], Index(os.Path("links"), l), link)) slot.m_aiLinks.push_back(link);
@@ -705,7 +789,7 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
             }
         }
     }
-    if (const json* paths = o.Array("paths", true)) {
+    if (const json* paths = o.ArrayAtMost("paths", true, cb::kMaxPathElements)) {
         if (paths->empty()) Error(o.Path("paths"), "a ring needs at least one path element");
         for (std::size_t p = 0; p < paths->size(); ++p)
             d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(o.Path("paths"), p)));
@@ -765,7 +849,7 @@ BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
             if (d.m_akRings[r].m_fRadius > 0 && d.m_akRings[r].m_fRadius <= d.m_akRings[r - 1].m_fRadius)
                 Error(Index("rings", r) + ".radius", "an outer ring must be larger than the ring inside it");
     }
-    if (const json* points = o.Array("spawnPoints", true)) {
+    if (const json* points = o.ArrayAtMost("spawnPoints", true, cb::kMaxSpawnPoints)) {
         if (points->empty()) Error("spawnPoints", "a board needs at least one spawn point");
         std::set<int> seen;
         for (std::size_t p = 0; p < points->size(); ++p) {
@@ -794,7 +878,7 @@ BoardEnemyRoutesData ContentReader::ReadEnemyRoutes(const json& j, const std::st
     Object o(*this, j, sPath, {"ghost", "generator", "inhibitor", "splitLandings"});
     if (!o.Ok()) return d;
     auto readPaths = [&](const char* sKey, std::vector<std::vector<engine::Vector2>>& out) {
-        const json* v = o.Array(sKey, false);
+        const json* v = o.ArrayAtMost(sKey, false, cb::kMaxPathElements);
         if (!v) return;
         if (v->empty()) Error(o.Path(sKey), "needs at least one path when given");
         for (std::size_t i = 0; i < v->size(); ++i) out.push_back(ReadPointList((*v)[i], Index(o.Path(sKey), i), 2));
@@ -802,7 +886,7 @@ BoardEnemyRoutesData ContentReader::ReadEnemyRoutes(const json& j, const std::st
     readPaths("ghost", d.m_aavGhost);
     readPaths("generator", d.m_aavGenerator);
     if (const json* v = o.Get("inhibitor", false)) d.m_avInhibitor = ReadPointList(*v, o.Path("inhibitor"), 2);
-    if (const json* v = o.Array("splitLandings", false)) {
+    if (const json* v = o.ArrayAtMost("splitLandings", false, cb::kMaxSplitLandings)) {
         const auto& rings = kBoard.m_akRings;
         for (std::size_t i = 0; i < v->size(); ++i) {
             const std::string lp = Index(o.Path("splitLandings"), i);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/BoardData.h"
+#include "game/content/ContentBounds.h"
 #include "game/content/ContentError.h"
 #include "game/content/ParticleLook.h"
 #include "game/core/EnemyData.h"
@@ -53,6 +54,14 @@ public:
     static std::string TypeName(const nlohmann::json& v);
     static std::string Join(const std::string& sPath, std::string_view sKey);
     static std::string Index(const std::string& sPath, std::size_t i);
+
+    // The designer bounds of ContentBounds.h. Silent when the field has just been reported,
+    // so a value that fails its own check is not reported twice.
+    // Defined for float and int.
+    template <class T>
+    void CheckBound(const std::string& sPath, T value, const content_bounds::Bound& b);
+    // A list longer than max is reported; true when it fits.
+    bool CheckCount(const nlohmann::json& list, const std::string& sPath, std::size_t max);
 
     bool ReadFloat(const nlohmann::json& v, const std::string& sPath, float& out);
     bool ReadInt(const nlohmann::json& v, const std::string& sPath, int& out);

@@ -1,6 +1,7 @@
 #include "game/match/GameLevelScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/DiscCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@
 #include "game/match/LoadingData.h"
 #include "game/match/MatchMusic.h"
 #include "game/match/MatchStoreManager.h"
+#include "game/match/LivesDisplay.h"
 #include "game/match/PlayerBase.h"
 #include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
@@ -138,6 +140,21 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
                                             ParticleLookOf(kEngine, eParticleLook::LivesLost), sorting::kEffects);
     kBase->m_kVFXLife = ApplyParticleLook(*kEngine.CreateGameObject("VFX Life", oBodrin->GetTransform()),
                                           ParticleLookOf(kEngine, eParticleLook::LivesGained), sorting::kEffects);
+    // A tap on him pokes him: a finger-sized disc over his body.
+    oBodrin->SetLayer(PlayerBase::mk_iBodrinLayer);
+    oBodrin->AddComponent<engine::DiscCollider>(0.75f);
+    // His lives float by his belly, on a canvas under the match interface.
+    engine::GameObject* oLivesAnchor = kEngine.CreateGameObject("LivesPositioner", oBodrin->GetTransform());
+    oLivesAnchor->GetTransform()->SetLocalPosition({0, -1.15f, 0});
+    RegisterLivesTemplates(kEngine);
+    engine::Canvas* kLivesCanvas = engine::Canvas::Create(kEngine, "LivesCanvas", 0);
+    engine::GameObject* oLivesMolds = kEngine.CreateGameObject("LivesMolds");
+    oLivesMolds->SetActive(false);
+    kBase->m_tUIFeedback = Stretch(kEngine, "LivesFeedback", kLivesCanvas->GetTransform())->GetTransform();
+    kBase->m_tLivesPositioner = oLivesAnchor->GetTransform();
+    kBase->m_kLifeMold = Mold<HeartAndLives>(kEngine, kHeartAndLivesTemplate, oLivesMolds->GetTransform());
+    kBase->m_kLives = Mold<LifeOverBelly>(kEngine, kLifeOverBellyTemplate, oLivesMolds->GetTransform());
+    kBase->m_iLifePoolSize = 3;
     kGameplay->SetPlayerBase(kBase);
 
     // The rings register themselves here when the board scene arrives.

@@ -74,6 +74,7 @@ void GameplayManager::InitialSetup() { m_iLives = LevelData().Lives(); }
 
 void GameplayManager::StartMatch() {
     m_iLives = LevelData().Lives();
+    m_bMatchRunning = true;
     OnMatchStart.Raise();
     // A subscriber may have ended the match or disabled the controller.
     if (IsActiveAndEnabled()) StartRoutine(MatchRoutine());
@@ -146,12 +147,14 @@ void GameplayManager::EnemyReachedCenter(eEnemyType eEnemy) {
 
 void GameplayManager::GameOver() {
     if (IsInFastForward()) NormalTimeScale();
+    m_bMatchRunning = false;
     OnMatchEnd.Raise(false);
     StopAllRoutines();
 }
 
 void GameplayManager::Success() {
     if (IsInFastForward()) NormalTimeScale();
+    m_bMatchRunning = false;
     OnMatchEnd.Raise(true);
 
     const int iStartLives = LevelData().Lives();

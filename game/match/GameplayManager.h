@@ -48,6 +48,9 @@ public:
     // The level's record; an empty one when the level index was not in the list.
     const duskmere::LevelData& LevelData() const override;
     bool IsLoading() const override { return m_bIsLoading; }
+    // From StartMatch until the match ends; screens shown after the start ask this, as they
+    // may have missed OnMatchStart.
+    bool IsMatchRunning() const { return m_bMatchRunning; }
     eGameplayPauses CurrentPause() const override { return m_eCurrentPause; }
     // Seconds of scaled time the match has run unpaused.
     float GameTimer() const override { return m_fGameTimer; }
@@ -122,6 +125,7 @@ private:
     int m_iLevel = 0;
     const duskmere::LevelData* m_kLevelData = nullptr;
     bool m_bIsLoading = false;
+    bool m_bMatchRunning = false;
     eGameplayPauses m_eCurrentPause = eGameplayPauses::NONE;
     float m_fGameTimer = 0;
     engine::Ref<engine::Transform> m_tCenter;

@@ -15,6 +15,11 @@ bool ProfileOptions::Sound() const { return DataManager::Instance().Sound(); }
 void ProfileOptions::SetSound(bool bOn) { DataManager::Instance().SetSound(bOn); }
 bool ProfileOptions::Haptic() const { return DataManager::Instance().Haptic(); }
 void ProfileOptions::SetHaptic(bool bOn) { DataManager::Instance().SetHaptic(bOn); }
+int ProfileOptions::VolumeLevel() {
+    const int v = DataManager::Instance().Volume();
+    return v <= 0 || v > 10 ? 10 : v;
+}
+float ProfileOptions::Volume() const { return static_cast<float>(VolumeLevel()) / 10.0f; }
 bool ProfileOptions::Save() { return DataManager::Save(); }
 
 }  // namespace duskmere

@@ -17,6 +17,9 @@ public:
     void SetSound(bool bOn) override;
     bool Haptic() const override;
     void SetHaptic(bool bOn) override;
+    // The profile keeps ten steps, 1..10; 0 (never set) or anything else reads as 10.
+    static int VolumeLevel();
+    float Volume() const override;
     bool Save() override;
 };
 

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -221,6 +222,7 @@ TEST_F(Headless, BadUsageAndBadFiles) {
         huge.seekp((64 << 20) + 1);
         huge << '\n';
     }
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.rec").c_str(), 0600), 0);
     const Case cases[] = {
         {"--headless --level 4", 2, "--level 4 is not a level of this content (levels 0 to 3)"},
         {"--headless --level 99999999999", 2, "--level needs a level number"},
@@ -229,6 +231,10 @@ TEST_F(Headless, BadUsageAndBadFiles) {
         {"--headless --level 0 --replay " + (m_dir / "missing.rec").string(), 2, "can't read the replay file"},
         {"--headless --level 0 --replay " + (m_dir / "garbage.rec").string(), 2, "is not an input recording"},
         {"--headless --level 0 --replay " + (m_dir / "huge.rec").string(), 2, "is larger than 67108864 bytes"},
+        // Devices and pipes are refused at once, never read until they end.
+        {"--headless --level 0 --replay /dev/zero", 2, "/dev/zero: it is not a regular file"},
+        {"--headless --level 0 --replay /dev/stdin < /dev/null", 2, "/dev/stdin: it is not a regular file"},
+        {"--headless --level 0 --replay " + (m_dir / "fifo.rec").string(), 2, "fifo.rec: it is not a regular file"},
         {"--headless --level 0 --content-dir " + (m_dir / "nowhere").string(), 2, "is not a directory"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/LoadingData.h"
 #include "game/profile/DataManager.h"
+#include "game/profile/GameOptions.h"
+#include "game/ui/match/MatchScreens.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,35 @@ TEST(MatchSetup, WithoutALevelTheProfilesNextPlayableLevelIsLoaded) {
     app::PreparedMatch match;
     EXPECT_EQ(app::PrepareMatch(o, 12, e, err, match), 2);
     EXPECT_NE(err.str().find("--level 12 is not a level of this content"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(MatchSetup, LosingTheWindowsFocusOpensThePauseMenuOfARunningMatchIfWanted) {
+    const fs::path dir = testsupport::FreshTempDir("focus-pause");
+    app::Options o;
+    o.dataDir = (dir / "data").string();
+    std::ostringstream err;
+    for (bool wanted : {true, false}) {
+        GameOptions::Current().pauseOnFocusLoss = wanted;
+        engine::Engine e(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+        app::PreparedMatch prepared;
+        ASSERT_EQ(app::PrepareMatch(o, 1, e, err, prepared), 0) << err.str();
+        GameplayManager& match = *prepared.match.Get();
+        app::FocusPause focus;
+        // On the start screen nothing runs yet: nothing to pause.
+        focus.BeforeFrame(e, 1);
+        EXPECT_EQ(match.CurrentPause(), eGameplayPauses::NONE);
+        ASSERT_TRUE(app::StartThroughStartScreen(e, match));
+        focus.BeforeFrame(e, 1);  // the same loss again
+        EXPECT_EQ(match.CurrentPause(), eGameplayPauses::NONE);
+        focus.BeforeFrame(e, 2);
+        for (int i = 0; i < 120; ++i) e.Step();
+        EXPECT_EQ(match.CurrentPause(), wanted ? eGameplayPauses::Pause : eGameplayPauses::NONE) << wanted;
+        auto* screens = e.Scenes().FindFirst<UIGameManager>();
+        ASSERT_NE(screens, nullptr);
+        EXPECT_EQ(screens->CurrentStateId() == eUIGameStates::Pause, wanted) << static_cast<int>(screens->CurrentStateId());
+    }
+    GameOptions::Current() = GameOptions{};
     fs::remove_all(dir);
 }
 

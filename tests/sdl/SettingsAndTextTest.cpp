@@ -52,6 +52,39 @@ TEST(WindowSettings, SavesAndLoadsTheSameValues) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(WindowSettings, ASavedSizeIsFittedToTheDisplayAndTheRenderer) {
+    using Limits = WindowSettings::Limits;
+    struct Case {
+        const char* name;
+        WindowSettings saved;
+        Limits limits;
+        WindowSettings expected;
+        const char* why;  // empty: it fits as it is
+    };
+    const Limits fullHd{1920, 1040, 16384, 16384, 1};
+    const Case cases[] = {
+        {"fits", {1600, 900, false}, fullHd, {1600, 900, false}, ""},
+        {"exactly the usable area", {1920, 1040, false}, fullHd, {1920, 1040, false}, ""},
+        {"taller than the display", {1280, 16384, false}, fullHd, {1280, 1040, false},
+         "the display's usable area 1920x1040"},
+        {"both sides, mode kept", {8000, 5000, true}, fullHd, {1920, 1040, true}, "the display's usable area 1920x1040"},
+        {"beyond the largest texture", {5000, 3000, false}, {0, 0, 4096, 4096, 1}, {4096, 3000, false},
+         "the renderer's largest texture 4096x4096"},
+        {"the texture limit counts pixels", {3000, 1500, false}, {0, 0, 4096, 4096, 2}, {2048, 1500, false},
+         "the renderer's largest texture 4096x4096"},
+        {"both limits", {5000, 3000, false}, {6000, 3300, 4096, 2048, 1}, {4096, 2048, false},
+         "the renderer's largest texture 4096x2048"},
+        {"display then texture", {9000, 3000, false}, {6000, 1200, 4096, 4096, 1}, {4096, 1200, false},
+         "the display's usable area 6000x1200 and the renderer's largest texture 4096x4096"},
+        {"nothing known", {16384, 16384, false}, {}, {16384, 16384, false}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string why = "stale";
+        EXPECT_EQ(c.saved.FittedTo(c.limits, why), c.expected) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
 TEST(RichText, SplitsSizeRuns) {
     using sdl::TextRun;
     struct Case {

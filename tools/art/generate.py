@@ -630,6 +630,10 @@ def ui():
     for x, y in ((-200, -140), (184, -140), (-200, 124), (184, 124)):
         doc.add(circle(x, y, 5, fill=P.GOLD, opacity=0.8))
     save("ui/panel", doc)
+    # A halo around a slot the tutorials point at; clear in the middle so the marker reads.
+    doc = Doc(128, 128)
+    doc.add(circle(0, 0, 62, fill=doc.radial([(0, P.LANTERN, 0.1), (0.45, P.LANTERN, 0.95), (0.7, P.GOLD, 0.45), (1, P.GOLD, 0)])))
+    save("ui/slot_glow", doc)
 
     def round_button(name, draw):
         doc = Doc(96, 96)
@@ -680,6 +684,47 @@ def ui():
         doc.add(g(C.heart_shape(P.ROSE), sx=11, ty=30, opacity=a + 0.2))
         names.append(save("ui/warning_friend_%d" % k, doc))
     sequence("ui/warning_friend", names + names[-2:0:-1], 8, True)
+
+
+def loading_eye(open_amt, look):
+    """One of the two loading-screen eyes: open_amt 0 is shut (a sleepy curve), 1 wide open."""
+    doc = Doc(180, 180)
+    doc.add(circle(0, 0, 82, fill=P.AMBER, opacity=0.10 + 0.08 * open_amt))
+    rx, ry = 70, 48
+    if open_amt <= 0.05:
+        doc.add(path("M%s 0 Q0 %s %s 0" % (f(-rx), f(ry * 0.7), f(rx)), stroke=P.HAZE, sw=8))
+        for k in (-1, 0, 1):
+            x = 34 * k
+            doc.add(line([(x, 24), (x * 1.25, 40)], stroke=P.HAZE, sw=5))
+        return doc
+    h = ry * open_amt
+    doc.add(ellipse(0, 0, rx, h, fill=P.CREAM, stroke=P.INK, sw=6))
+    r = min(30, h * 0.85)
+    cx = look * (rx - r - 8)
+    doc.add(circle(cx, 4 * open_amt, r, fill=doc.radial([(0, P.MINT), (1, P.DEEP_TEAL)]), stroke=P.INK, sw=3))
+    doc.add(circle(cx, 4 * open_amt, r * 0.5, fill=P.INK))
+    doc.add(circle(cx + r * 0.35, 4 * open_amt - r * 0.35, r * 0.2, fill=P.WHITE))
+    doc.add(path("M%s 0 Q0 %s %s 0" % (f(-rx - 4), f(-h * 2.1), f(rx + 4)), stroke=P.HAZE, sw=7))
+    return doc
+
+
+def loading():
+    # wakes, looks left and right, blinks: the loop of the loading screen's eyes
+    steps = ((0, 0), (0.3, 0), (0.7, 0), (1, 0), (1, -1), (1, -1), (1, 1), (1, 1), (1, 0), (0.4, 0), (0, 0), (0, 0))
+    names = [save("ui/loading/eye_%d" % k, loading_eye(o, lk)) for k, (o, lk) in enumerate(steps)]
+    sequence("ui/loading/eye", names, 8, True)
+    # the publisher's mark on the first splash: a crescent moon holding a lantern under three stars
+    doc = Doc(640, 640)
+    doc.add(circle(0, 0, 300, fill=doc.radial([(0, P.VIOLET), (1, P.NIGHT)]), stroke=P.DUSK, sw=8))
+    doc.add(path("M-40 -230 A230 230 0 1 0 180 150 A190 190 0 1 1 -40 -230 Z", fill=doc.linear([(0, P.LANTERN), (1, P.AMBER)]),
+                 stroke=P.INK, sw=8))
+    doc.add(line([(40, -60), (40, 10)], stroke=P.INK, sw=6))
+    doc.add(circle(40, 70, 70, fill=P.GOLD, opacity=0.25))
+    doc.add(rect(8, 20, 64, 96, rx=16, fill=doc.linear([(0, P.LANTERN), (1, P.EMBER)]), stroke=P.INK, sw=6))
+    doc.add(rect(0, 10, 80, 16, rx=6, fill=P.BARK, stroke=P.INK, sw=4))
+    for x, y, r in ((-60, -150, 26), (110, -190, 20), (170, -90, 14)):
+        doc.add(poly(star_points(x, y, r, r * 0.45), fill=P.LANTERN, stroke=P.INK, sw=3))
+    save("ui/logo_publisher", doc)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -772,6 +817,21 @@ def bonus():
     sequence("bonus/hit", names, 12, False)
 
 
+def keep_hand_drawn():
+    """Sprites drawn by hand (listed in the manifest, not made here) stay as they are."""
+    path_ = os.path.join(ART, "manifest.json")
+    if not os.path.exists(path_):
+        return
+    with open(path_, encoding="utf-8") as fh:
+        old = json.load(fh)
+    made = {s["name"] for s in sprites}
+    for s in old.get("sprites", []):
+        if s["name"] not in made and os.path.exists(os.path.join(ROOT, "content", s["path"])):
+            sprites.append(s)
+    made_seq = {s["name"] for s in sequences}
+    sequences.extend(s for s in old.get("sequences", []) if s["name"] not in made_seq)
+
+
 def main():
     enemies()
     bodrin_all()
@@ -779,8 +839,10 @@ def main():
     towers()
     particles()
     ui()
+    loading()
     powerups()
     bonus()
+    keep_hand_drawn()
     manifest = {"version": 1, "pixelsPerUnit": PPU, "sprites": sorted(sprites, key=lambda s: s["name"]),
                 "sequences": sorted(sequences, key=lambda s: s["name"])}
     with open(os.path.join(ART, "manifest.json"), "w", encoding="utf-8") as fh:

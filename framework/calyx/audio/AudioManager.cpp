@@ -100,6 +100,13 @@ void AudioManager::OnCreate() {
     }
 }
 
+void AudioManager::OnFrame() {
+    const float v = Options().Volume();
+    if (v == m_fAppliedMasterVolume) return;
+    m_fAppliedMasterVolume = v;
+    engine::AudioSystem::Of(GetEngine()).Device().SetMasterVolume(v);
+}
+
 void AudioManager::OnDestroy() {
     if (ms_kInstance == this) ms_kInstance = nullptr;
 }

@@ -112,6 +112,8 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    // Follows the player's overall volume onto the device.
+    void OnFrame() override;
 
 private:
     engine::AudioSource* MoldOrDefault(SourceRef& kMold, const char* sTemplate);
@@ -139,6 +141,7 @@ private:
     static inline bool ms_bIsMusicPaused = false;
 
     float m_fMusicVolume = 1;
+    float m_fAppliedMasterVolume = -1;
     SourceRef m_kMusicSource;
     std::unique_ptr<ElasticPool<engine::AudioSource>> m_pAudioSources;
     std::unique_ptr<ElasticPool<engine::AudioSource>> m_p3DAudioSources;

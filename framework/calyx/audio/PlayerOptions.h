@@ -16,6 +16,8 @@ public:
     virtual void SetSound(bool bOn) = 0;
     virtual bool Haptic() const = 0;
     virtual void SetHaptic(bool bOn) = 0;
+    // The overall volume, 0..1.
+    virtual float Volume() const { return 1; }
     // Writes the profile; false if it was not written.
     virtual bool Save() = 0;
 };
@@ -39,6 +41,8 @@ public:
     void SetSound(bool bOn) override { m_bSound = bOn; }
     bool Haptic() const override { return m_bHaptic; }
     void SetHaptic(bool bOn) override { m_bHaptic = bOn; }
+    float Volume() const override { return m_fVolume; }
+    void SetVolume(float fVolume) { m_fVolume = fVolume; }
     bool Save() override {
         ++m_iSaves;
         return true;
@@ -49,6 +53,7 @@ private:
     bool m_bMusic = true;
     bool m_bSound = true;
     bool m_bHaptic = true;
+    float m_fVolume = 1;
     int m_iSaves = 0;
 };
 

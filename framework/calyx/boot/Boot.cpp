@@ -6,7 +6,7 @@
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/audio/PlayerOptions.h"
 #include "framework/calyx/boot/LevelLoader.h"
-#include "framework/calyx/fx/GraphicFader.h"
+#include "framework/calyx/fx/Fader.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "framework/calyx/video/GenericVideoPlayer.h"
 
@@ -58,9 +58,9 @@ engine::Routine Boot::Fade(bool bIn, float fTime) {
     GraphicFader* fader = m_kLogosFader.Get();
     if (!fader) co_return;
     if (bIn)
-        fader->FadeIn(fTime);
+        fader->FadeIn(fTime, false);
     else
-        fader->FadeOut(fTime);
+        fader->FadeOut(fTime, false);
     auto fading = [this] {
         GraphicFader* f = m_kLogosFader.Get();
         return f && f->IsFading();
@@ -82,7 +82,6 @@ engine::Routine Boot::SplashRoutine() {
     if (m_imgPublisher) {
         if (engine::Image* image = m_kImage.Get()) image->SetSprite(m_imgPublisher);
         if (m_kLogosFader) {
-            m_kLogosFader->SetVisible(false);
             co_await Fade(true, m_fFadeInTime);
             co_await engine::Seconds(m_fImgTime);
             co_await Fade(false, m_fFadeOutTime);
@@ -103,10 +102,7 @@ engine::Routine Boot::SplashRoutine() {
     } else if (m_imgCalyx) {
         AudioManager::PlaySFX(m_kSFXCalyx, 1.0f);
         if (engine::Image* image = m_kImage.Get()) image->SetSprite(m_imgCalyx);
-        if (m_kLogosFader) {
-            m_kLogosFader->SetVisible(false);
-            co_await Fade(true, m_fFadeInTime);
-        }
+        if (m_kLogosFader) co_await Fade(true, m_fFadeInTime);
         co_await engine::Seconds(m_fImgTime);
         co_await engine::While(conditions);
         co_await Fade(false, m_fFadeOutTime);

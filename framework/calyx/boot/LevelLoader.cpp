@@ -58,9 +58,14 @@ void LevelLoader::HideUILoading() {
     if (UI_LoadingBase* s = m_oUI_LoadingBase.Get()) s->Hide();
 }
 
-LevelLoader* LevelLoader::Find(engine::Engine& kEngine) {
+LevelLoader* LevelLoader::TryFind(engine::Engine& kEngine) {
     for (engine::GameObject* o : kEngine.Scenes().FindByTag(std::string(TagNames::LevelLoader)))
         if (auto* loader = o->GetComponent<LevelLoader>()) return loader;
+    return nullptr;
+}
+
+LevelLoader* LevelLoader::Find(engine::Engine& kEngine) {
+    if (LevelLoader* l = TryFind(kEngine)) return l;
     engine::Log::Error("LevelLoader - Find(). There is no object tagged LevelLoader with a LevelLoader");
     return nullptr;
 }

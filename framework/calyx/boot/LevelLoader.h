@@ -36,6 +36,8 @@ public:
     static bool HideLoading(engine::Engine& kEngine);
     static bool Load(engine::Engine& kEngine, const std::string& sScene);
     static LevelLoader* Find(engine::Engine& kEngine);
+    // The same lookup for callers that also run without a loader (a match started on its own).
+    static LevelLoader* TryFind(engine::Engine& kEngine);
 
 protected:
     void OnCreate() override;

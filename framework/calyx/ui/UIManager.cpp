@@ -38,7 +38,11 @@ void UIManager::OnEnable() {
                                                  InputActionEventType::NegativeButtonJustPressed, Action::UIVertical, owner);
         ControllerManager::AddInputEventDelegate(
             [this](const engine::InputActionEventData&) {
-                if (m_kEventSystem && m_kEventSystem->CurrentSelectedGameObject()) m_kEventSystem->Submit();
+                if (!m_kEventSystem) return;
+                if (m_kEventSystem->CurrentSelectedGameObject())
+                    m_kEventSystem->Submit();
+                else
+                    SelectForKeys();
             },
             InputActionEventType::ButtonJustPressed, Action::UISubmit, owner);
         m_bDelegates = true;
@@ -114,7 +118,18 @@ void UIManager::RestorePreviousState() { ChangeState(m_kPreviousState.Get()); }
 engine::RoutineHandle UIManager::RestorePreviousStateAsync() { return ChangeStateAsync(m_kPreviousState.Get()); }
 
 void UIManager::Navigate(engine::MoveDirection eDirection) {
-    if (m_kEventSystem && m_kEventSystem->CurrentSelectedGameObject()) m_kEventSystem->Move(eDirection);
+    if (!m_kEventSystem) return;
+    if (m_kEventSystem->CurrentSelectedGameObject())
+        m_kEventSystem->Move(eDirection);
+    else
+        SelectForKeys();
+}
+
+void UIManager::SelectForKeys() {
+    // Without a controller a screen keeps no selection (touch play); the first menu key of a
+    // keyboard player brings the screen's own choice back, the next one acts on it.
+    UIBaseState* s = m_kCurrentState.Get();
+    if (s && s->IsShown() && !s->IsInTransition()) s->ComputeSelection(true);
 }
 
 void UIManager::OnControllersChanged(bool bHasController) {

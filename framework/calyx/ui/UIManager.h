@@ -37,6 +37,8 @@ public:
     engine::RoutineHandle RestorePreviousStateAsync();
 
     virtual void Navigate(engine::MoveDirection eDirection);
+    // With nothing selected, selects the current screen's choice (a keyboard player's first key).
+    void SelectForKeys();
     virtual void OnControllersChanged(bool bHasController);
     virtual bool PreventDeselection() const;
 

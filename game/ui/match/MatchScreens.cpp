@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/calyx/audio/AudioManager.h"
+#include "framework/calyx/boot/LevelLoader.h"
+#include "framework/calyx/boot/SceneNames.h"
 #include "framework/calyx/input/ControllerManager.h"
 #include "framework/calyx/input/InputConsts.h"
 #include "game/content/ArtManifest.h"
@@ -99,8 +101,21 @@ void UIGameManager::Restart() {
 void UIGameManager::LoadLevel(int iLevel) {
     if (calyx::UIBaseState* s = CurrentState()) s->Hide();
     LoadingData::Of(GetEngine()).SetGameplayLevel(iLevel);
+    if (calyx::LevelLoader::TryFind(GetEngine())) {
+        calyx::LevelLoader::Load(GetEngine(), kGameLevelScene);
+        return;
+    }
     // At the start of a later frame, never from inside this frame's UI step.
     GetEngine().Scenes().LoadAsync(kGameLevelScene);
+}
+
+void UIGameManager::BackToMenu() {
+    if (!calyx::LevelLoader::TryFind(GetEngine())) {
+        Restart();
+        return;
+    }
+    if (calyx::UIBaseState* s = CurrentState()) s->Hide();
+    calyx::LevelLoader::Load(GetEngine(), std::string(calyx::SceneNames::Menu));
 }
 
 void UIGameManager::OnFirstFrame() {
@@ -114,6 +129,7 @@ engine::Routine UIGameManager::WaitForLoading() {
     co_await engine::While(loading);
     GameplayManager* m = match.Get();
     if (!m) co_return;
+    if (calyx::LevelLoader::TryFind(GetEngine())) calyx::LevelLoader::HideLoading(GetEngine());
     ChangeState(m->Level() == 0 ? m_eIntroState : m_eDefaultState);
 }
 
@@ -444,6 +460,7 @@ void UISuccessState::ShowInternal() {
     for (auto& s : m_akStars)
         if (engine::Image* img = s.Get()) img->SetSprite(ArtManifest::Of(GetEngine()).Sprite("ui/star_empty"));
     SetShown(m_kNextLevelButton, false);
+    SetShown(m_kMenuButton, false);
     SetShown(m_kRetryButton, false);
     Play(GetEngine(), "Match/Success");
     AddWaitingCondition([this] { return !m_bSequenceDone; });
@@ -467,9 +484,38 @@ engine::Routine UISuccessState::ShowRoutine() {
     const bool bNext = match && match->Level() < DataManager::NextLevel() &&
                        match->Level() + 1 < static_cast<int>(LevelDataManager::Levels().size());
     SetShown(m_kNextLevelButton, bNext);
+    SetShown(m_kMenuButton, true);
     SetShown(m_kRetryButton, true);
+    LinkButtons(bNext);
     m_kInitialSelection = bNext ? m_kNextLevelButton : m_kRetryButton;
     m_bSequenceDone = true;
+}
+
+void UISuccessState::LinkButtons(bool bNext) {
+    auto button = [](const engine::Ref<calyx::UIBaseSelectable>& k) {
+        return k ? k->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+    };
+    engine::Button* menu = button(m_kMenuButton);
+    engine::Button* next = button(m_kNextLevelButton);
+    engine::Button* retry = button(m_kRetryButton);
+    if (!menu || !next || !retry) return;
+    auto link = [](engine::Button* b, engine::Button* up, engine::Button* down, engine::Button* left, engine::Button* right) {
+        engine::Navigation nav = b->GetNavigation();
+        nav.mode = engine::Navigation::Mode::Explicit;
+        nav.selectOnUp = up;
+        nav.selectOnDown = down;
+        nav.selectOnLeft = left;
+        nav.selectOnRight = right;
+        b->SetNavigation(nav);
+    };
+    if (bNext) {
+        link(menu, nullptr, nullptr, nullptr, next);
+        link(next, nullptr, retry, menu, nullptr);
+        link(retry, next, nullptr, nullptr, nullptr);
+    } else {
+        link(menu, nullptr, nullptr, nullptr, retry);
+        link(retry, nullptr, nullptr, menu, nullptr);
+    }
 }
 
 void UISuccessState::NextLevel() {

@@ -67,8 +67,8 @@ public:
     void Restart();
     // Plays another level from its start screen, in the same process.
     void LoadLevel(int iLevel);
-    // Until the main menu exists, quitting goes back to this level's start screen.
-    void BackToMenu() { Restart(); }
+    // To the main menu; a match started on its own (no loader) goes back to its start screen.
+    void BackToMenu();
 
 protected:
     void OnFirstFrame() override;
@@ -195,7 +195,6 @@ public:
 
     engine::Ref<engine::Text> m_tWaves;
     engine::Ref<engine::Text> m_tCoins;
-    engine::Ref<engine::Text> m_tLives;
     engine::Ref<engine::Image> m_imgWaveDelay;
     engine::Ref<engine::Text> m_tSkipBonus;
     engine::Ref<calyx::UIBaseSelectable> m_uiSkipWaveButton;
@@ -212,6 +211,7 @@ public:
     engine::Ref<engine::SpriteRenderer> m_kTowerArea;
     engine::Ref<TutorialManager> m_kTutorialManager;
     float m_fChangeSlotDirectionToleranceAngle = 20;
+    static constexpr float mk_fWideSlotDirectionAngle = 67.5f;
     // World units from a slot's centre that a tap still picks it.
     float m_fSlotPickRadius = 0.6f;
 
@@ -268,12 +268,11 @@ private:
     void OnSlotDeactivated(Slot* kSlot);
     void OnTowerRemoved(BaseTower* kTower, Slot* kSlot);
     void OnWorldPointerUp(const engine::PointerEventData& data);
-    void OnLifeChanged(int iChange);
     void RefreshCoins();
-    void RefreshLives();
     void BindActions();
     void StepRing(int iRing, int iDirection);
     void MoveSlotHighlight(engine::Vector2 v);
+    void RotateRingsByStick();
     void ConfirmSelection();
     void CancelSelection();
     engine::Routine SkipGaugeRoutine();
@@ -291,8 +290,7 @@ private:
     bool m_bEnemyInfoAnswered = false;
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
-    bool m_bMatchRunning = false;
-    int m_iShownLives = -1;
+    std::array<bool, 2> m_abStickTurning{};
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;
     float m_fBannerTime = 0;
@@ -320,6 +318,7 @@ class UISuccessState : public BaseUIGameState {
 public:
     std::array<engine::Ref<engine::Image>, 3> m_akStars;
     engine::Ref<calyx::UIBaseSelectable> m_kNextLevelButton;
+    engine::Ref<calyx::UIBaseSelectable> m_kMenuButton;
     engine::Ref<calyx::UIBaseSelectable> m_kRetryButton;
     engine::Ref<engine::Text> m_tTitle;
     float mfWaitForStars = 0.2f, mfWaitForEachStar = 0.35f, mfWaitForButtons = 0.2f;
@@ -332,6 +331,9 @@ protected:
 
 private:
     engine::Routine ShowRoutine();
+    // Menu and next level side by side, retry under next level; menu and retry alone when
+    // there is no next level.
+    void LinkButtons(bool bNext);
     int m_iShownStars = 0;
     bool m_bSequenceDone = false;
 };

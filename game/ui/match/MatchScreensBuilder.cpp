@@ -160,10 +160,9 @@ struct MatchScreensBuilder {
         auto* barImg = bar->GetGameObject()->AddComponent<engine::Image>();
         barImg->SetColor({0.08f, 0.05f, 0.17f, 0.72f});
         const float y = -HudInsets::kTop / 2;
-        uikit::Picture(e, bar, "Heart", "ui/heart", {84, 84}, {70, y}, {0, 1});
-        s->m_tLives = uikit::Label(e, bar, "Lives", "", 56, {150, 90}, {195, y}, TextAnchor::MiddleLeft, uikit::kTextColor, {0, 1});
-        uikit::Picture(e, bar, "Coin", "ui/coin", {76, 76}, {330, y}, {0, 1});
-        s->m_tCoins = uikit::Label(e, bar, "Coins", "", 56, {200, 90}, {470, y}, TextAnchor::MiddleLeft, uikit::kGoldColor, {0, 1});
+        // Lives float over Bodrin; the strip keeps the coins.
+        uikit::Picture(e, bar, "Coin", "ui/coin", {76, 76}, {70, y}, {0, 1});
+        s->m_tCoins = uikit::Label(e, bar, "Coins", "", 56, {200, 90}, {210, y}, TextAnchor::MiddleLeft, uikit::kGoldColor, {0, 1});
         s->m_tWaves = uikit::Label(e, bar, "Waves", "", 50, {300, 90}, {-120, y}, TextAnchor::MiddleCenter, uikit::kTextColor,
                                    {0.5f, 1});
         // Call the next wave early: the ring fills down with the wait; the bonus shows beside it.
@@ -314,11 +313,15 @@ struct MatchScreensBuilder {
         engine::Image* panel = Panel(s, "Bodrin woke up!", {1000, 620});
         uikit::Label(e, panel, "Message", "The enemies reached the centre.", 44, {900, 80}, {0, 80});
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -120}, {0.5f, 0.5f}, "Retry", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -60}, {0.5f, 0.5f}, "Retry", 50);
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {460, 120}, {0, -200}, {0.5f, 0.5f}, "Menu", 50);
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
-        Column(s, {retry});
+        menu.kButton->OnClick.Subscribe([m] {
+            if (m) m->BackToMenu();
+        });
+        Column(s, {retry, menu});
         return s;
     }
 
@@ -334,17 +337,23 @@ struct MatchScreensBuilder {
                                {(i - 1) * 230.0f, i == 1 ? 80.0f : 55.0f});
         engine::Ref<UISuccessState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {400, 120}, {-230, -220}, {0.5f, 0.5f}, "Retry", 50);
-        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {400, 120}, {230, -220}, {0.5f, 0.5f}, "Next level", 50);
+        // Menu and next level side by side, retry under them; the state links them.
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {400, 110}, {-230, -150}, {0.5f, 0.5f}, "Menu", 50);
+        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {400, 110}, {230, -150}, {0.5f, 0.5f}, "Next level", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {400, 110}, {0, -280}, {0.5f, 0.5f}, "Retry", 50);
+        menu.kButton->OnClick.Subscribe([m] {
+            if (m) m->BackToMenu();
+        });
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
         next.kButton->OnClick.Subscribe([self] {
             if (self) self->NextLevel();
         });
-        uikit::LinkRow({retry.kButton, next.kButton});
-        s->AddSelectableElement(retry.kElement);
+        s->AddSelectableElement(menu.kElement);
         s->AddSelectableElement(next.kElement);
+        s->AddSelectableElement(retry.kElement);
+        s->m_kMenuButton = menu.kElement;
         s->m_kRetryButton = retry.kElement;
         s->m_kNextLevelButton = next.kElement;
         s->m_kInitialSelection = next.kElement;
@@ -374,6 +383,9 @@ UIGameManager* BuildMatchScreens(engine::Engine& kEngine, GameplayManager& kMatc
     tutorials->m_kUIGameplayState = hud;
     tutorials->m_tHint = uikit::Label(kEngine, canvas, "TutorialHint", "", 50, {1500, 100}, {0, -HudInsets::kTop - 60},
                                       TextAnchor::MiddleCenter, uikit::kGoldColor, {0.5f, 1});
+    // The glow goes first so the hand stays above it.
+    tutorials->m_imgGlow = uikit::Picture(kEngine, canvas, "TutorialGlow", "ui/slot_glow", {150, 150});
+    tutorials->m_imgGlow->SetRaycastTarget(false);
     tutorials->m_imgHand = uikit::Picture(kEngine, canvas, "TutorialHand", "ui/hand", {96, 96});
     tutorials->m_imgHand->SetRaycastTarget(false);
     tutorials->m_tHint->SetRaycastTarget(false);

@@ -50,6 +50,7 @@ void TutorialManager::OnCreate() {
                 m_akTutorials.push_back({d});
     if (m_tHint) m_tHint->GetGameObject()->SetActive(false);
     if (m_imgHand) m_imgHand->GetGameObject()->SetActive(false);
+    if (m_imgGlow) m_imgGlow->GetGameObject()->SetActive(false);
 }
 
 void TutorialManager::OnEnable() {
@@ -195,6 +196,7 @@ void TutorialManager::DeactivateTutorial() {
     if (duskmere::GameplayManager* m = MatchOf(*this)) m->Resume(eGameplayPauses::Tactic);
     if (m_tHint) m_tHint->GetGameObject()->SetActive(false);
     if (m_imgHand) m_imgHand->GetGameObject()->SetActive(false);
+    if (m_imgGlow) m_imgGlow->GetGameObject()->SetActive(false);
 }
 
 void TutorialManager::PlaceHand() {
@@ -203,6 +205,8 @@ void TutorialManager::PlaceHand() {
     if (!hand || !hud) return;
     Slot* slot = m_kSlot.Get();
     const eTutorial e = ActiveTutorial();
+    engine::Image* glow = m_imgGlow.Get();
+    if (glow && !slot) glow->GetGameObject()->SetActive(false);
     if (!slot && e != eTutorial::TurnBattleground) {
         hand->GetGameObject()->SetActive(false);
         return;
@@ -211,6 +215,13 @@ void TutorialManager::PlaceHand() {
     engine::Vector2 at;
     if (slot) {
         at = hud->WorldToCanvas(slot->GetTransform()->Position());
+        if (glow) {
+            if (auto* rt = glow->GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);
+            engine::Color c = glow->GetColor();
+            c.a = 0.55f + 0.3f * std::sin(m_fHandTime * 4);
+            glow->SetColor(c);
+            glow->GetGameObject()->SetActive(true);
+        }
         at.y += 70 + 14 * std::sin(m_fHandTime * 6);
     } else {
         // A sweep around Bodrin shows the drag.

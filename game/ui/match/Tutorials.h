@@ -35,6 +35,8 @@ public:
     engine::Ref<UIGameplayState> m_kUIGameplayState;
     engine::Ref<engine::Text> m_tHint;
     engine::Ref<engine::Image> m_imgHand;
+    // A pulsing light under the hand, on the taught slot: the "glowing slot" of the hint.
+    engine::Ref<engine::Image> m_imgGlow;
 
     void ActivateTutorial(int iIndex);
     void DeactivateTutorial();

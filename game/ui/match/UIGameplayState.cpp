@@ -81,7 +81,6 @@ void UIGameplayState::Subscribe(bool bOn) {
     }
     both(m->OnStartFastForward, this, &UIGameplayState::OnStartFastForward);
     both(m->OnFinishFastForward, this, &UIGameplayState::OnFinishFastForward);
-    both(m->OnLifeChanged, this, &UIGameplayState::OnLifeChanged);
     if (SpawnManager* s = m->SpawnManager()) {
         both(s->OnWavePreparationStarted, this, &UIGameplayState::OnWavePreparationStarted);
         both(s->OnWaveStarted, this, &UIGameplayState::OnWaveStarted);
@@ -151,20 +150,31 @@ bool UIGameplayState::IsTowerMenuOpen() const {
 
 void UIGameplayState::ShowInternal() {
     BaseUIGameState::ShowInternal();
+    if (GameplayManager* m = Match()) {
+        // The first wave's wait began while the start screen left, before this screen
+        // listened: its gauge shows from here.
+        SpawnManager* sp = m->SpawnManager();
+        if (m->IsMatchRunning() && sp && m_fGaugeDuration <= 0 && sp->TimeToWait() > m->GameTimer() && m_tWaves &&
+            m_tWaves->GetText().empty())
+            OnWavePreparationStarted(sp->CurrentWaveID());
+    }
     HideTowerMenu();
     RefreshCoins();
-    RefreshLives();
 }
 
 void UIGameplayState::ShowCompleted() {
     calyx::ControllerManager::SwitchToControllerMap(calyx::InputConsts::Category::Default);
     BaseUIGameState::ShowCompleted();
+    // A pause asked while this screen was still coming in (the window lost focus as the
+    // match started) found nobody listening: open its menu now.
+    if (GameplayManager* m = Match(); m && m->CurrentPause() == eGameplayPauses::Pause)
+        if (UIGameManager* g = GameManager()) g->ChangeStateAsync(eUIGameStates::Pause);
 }
 
 void UIGameplayState::OnFrame() {
+    if (IsShown() && !Gated()) RotateRingsByStick();
     // Values change rarely; the texts only when they do.
     RefreshCoins();
-    RefreshLives();
     GameplayManager* m = Match();
     if (m_imgWaveDelay && m_fGaugeDuration > 0 && m) {
         const float left = std::max(m_fGaugeEnd - m->GameTimer(), 0.0f);
@@ -205,25 +215,14 @@ void UIGameplayState::RefreshCoins() {
     m_tCoins->SetText(std::to_string(coins));
 }
 
-void UIGameplayState::RefreshLives() {
-    GameplayManager* m = Match();
-    const int lives = m ? m->Lives() : 0;
-    if (lives == m_iShownLives || !m_tLives) return;
-    m_iShownLives = lives;
-    m_tLives->SetText(std::to_string(lives));
-}
-
 // ---- match events
 
 void UIGameplayState::OnMatchStart() {
-    m_bMatchRunning = true;
     if (m_uiSkipWaveButton) m_uiSkipWaveButton->GetGameObject()->SetActive(false);
     RefreshCoins();
-    RefreshLives();
 }
 
 void UIGameplayState::OnMatchEnd(bool bSuccess) {
-    m_bMatchRunning = false;
     HideTowerMenu();
     if (UIGameManager* g = GameManager()) g->ChangeStateAsync(bSuccess ? eUIGameStates::Success : eUIGameStates::GameOver);
 }
@@ -303,8 +302,6 @@ void UIGameplayState::OnCoinsChange(int iChange) {
     }
 }
 
-void UIGameplayState::OnLifeChanged(int) { RefreshLives(); }
-
 void UIGameplayState::OnRotationStarted(Circle*) { HideTowerMenu(); }
 
 void UIGameplayState::OnRingSlotSelected(Slot* kSlot) { SelectSlot(kSlot); }
@@ -373,7 +370,7 @@ engine::Vector2 UIGameplayState::WorldToCanvas(engine::Vector3 vWorld) const {
 void UIGameplayState::SelectSlot(Slot* kSlot) {
     if (!kSlot || !kSlot->GetGameObject()->ActiveInHierarchy()) return;
     GameplayManager* m = Match();
-    if (!m || !m_bMatchRunning) return;
+    if (!m || !m->IsMatchRunning()) return;
     HideTowerMenu();
     m_kSelectedSlot = kSlot;
     const engine::Vector3 pos = kSlot->GetTransform()->Position();
@@ -568,7 +565,38 @@ void UIGameplayState::MoveSlotHighlight(engine::Vector2 v) {
         c->ActivateSlot();
         return;
     }
+    Slot* before = c->SelectedSlot();
     c->ChangeSlot(v, m_fChangeSlotDirectionToleranceAngle);
+    // Four keys would leave slots between the axes out of reach: with none inside the
+    // tolerance, the nearest slot within a wider cone takes the highlight.
+    if (c->SelectedSlot() == before) c->ChangeSlot(v, mk_fWideSlotDirectionAngle);
+}
+
+void UIGameplayState::RotateRingsByStick() {
+    GameplayManager* m = Match();
+    CirclesManager* c = m ? m->CirclesManager() : nullptr;
+    if (!c || c->CircleCount() == 0 || !m->IsMatchRunning() || !calyx::ControllerManager::IsInitializated()) return;
+    const bool bSlotHeld = calyx::ControllerManager::GetButton(Action::ActivateSlot);
+    struct Stick {
+        int iX, iY, iStep, iFromOutside;
+    };
+    constexpr Stick kSticks[] = {{Action::RotateInternalCircleX, Action::RotateInternalCircleY, Action::RotateInternalCircleByStep, 1},
+                                 {Action::RotateExternalCircleX, Action::RotateExternalCircleY, Action::RotateExternalCircleByStep, 0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Stick& k = kSticks[i];
+        // On a one-ring board both sticks turn that ring; the outer one wins.
+        const int ring = std::max(c->CircleCount() - k.iFromOutside, 1);
+        const bool bStepHeld = calyx::ControllerManager::GetButton(k.iStep) || calyx::ControllerManager::GetNegativeButton(k.iStep);
+        const bool bActive = !bSlotHeld && !bStepHeld && calyx::ControllerManager::IsAxisInActiveZone(k.iX, k.iY);
+        if (bActive) {
+            c->RotateCircle(ring, calyx::ControllerManager::GetAxis2D(k.iX, k.iY));
+            m_abStickTurning[i] = true;
+        } else if (m_abStickTurning[i]) {
+            // Only a turn the stick started is stopped here; a finger's drag is left alone.
+            m_abStickTurning[i] = false;
+            c->StopCircle(ring);
+        }
+    }
 }
 
 void UIGameplayState::ConfirmSelection() {

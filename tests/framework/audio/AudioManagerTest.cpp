@@ -63,6 +63,16 @@ TEST_F(AudioManagerTest, FirstManagerServesAndLaterOnesRemoveThemselves) {
     EXPECT_EQ(AudioManager::Instance(), nullptr);
 }
 
+TEST_F(AudioManagerTest, ThePlayersVolumeReachesTheDeviceWhenItChanges) {
+    m_options->SetVolume(0.3f);
+    Make();
+    engine.Step();
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(engine).Silent().MasterVolume(), 0.3f);
+    m_options->SetVolume(0.7f);
+    engine.Step();
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(engine).Silent().MasterVolume(), 0.7f);
+}
+
 TEST_F(AudioManagerTest, MusicFadesInOverItsDurationOnUnscaledTime) {
     Make();
     // Fast forward must not hurry the fade.

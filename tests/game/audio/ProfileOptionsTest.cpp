@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -33,6 +35,20 @@ protected:
         DataManager::Load();
     }
 };
+
+TEST_F(ProfileOptionsTest, TheProfilesVolumeStepIsTheDevicesVolume) {
+    // A volume never set (0) or out of range plays at full volume.
+    const std::pair<std::int32_t, float> cases[] = {{0, 1.0f}, {1, 0.1f}, {5, 0.5f}, {10, 1.0f}, {11, 1.0f}, {-3, 1.0f}};
+    for (const auto& [stored, heard] : cases) {
+        DataManager::Instance().SetVolume(stored);
+        EXPECT_FLOAT_EQ(calyx::PlayerOptions::Get().Volume(), heard) << stored;
+    }
+    engine::Engine engine;
+    engine.CreateGameObject("Audio")->AddComponent<calyx::AudioManager>();
+    DataManager::Instance().SetVolume(4);
+    engine.Step();
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(engine).Silent().MasterVolume(), 0.4f);
+}
 
 TEST_F(ProfileOptionsTest, SoundAndMusicTogglesWriteTheProfileAndSaveIt) {
     engine::Engine engine;

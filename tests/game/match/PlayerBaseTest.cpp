@@ -1,5 +1,6 @@
 // Bodrin in the match scene: asleep on his snoring loop, startled by a lost life with the
-// damage burst, a gained life shown without a startle, and his loop held while paused. And
+// damage burst, a gained life shown without a startle, and his loop held while paused; his
+// lives counter and heart pop-ups, and a tap that pokes him. And
 // the match's sounds come from the catalogue: music, snore, ring ticks, enemy cries.
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/LoadingData.h"
 #include "game/match/PlayerBase.h"
+#include "engine/input/EventInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/ui/match/MatchScreens.h"
 
 namespace duskmere {
 namespace {
@@ -111,6 +116,99 @@ TEST_F(Bodrin, TheMatchPlaysTheCataloguesSounds) {
     auto* e = enemy->GetComponent<BaseEnemy>();
     EXPECT_EQ(e->Battlecry().m_akVariants.size(), 2u);
     EXPECT_EQ(e->m_kSFXDeath.m_akVariants.size(), 3u);
+}
+
+}  // namespace
+}  // namespace duskmere
+
+// ---- his lives on the interface canvas, and poking him
+
+namespace duskmere {
+namespace {
+
+std::string Shown(const engine::Ref<engine::Text>& t) { return t ? t->GetText() : "(none)"; }
+
+int ShowingHearts(const PlayerBase& base) {
+    int n = 0;
+    for (HeartAndLives* h : base.LifeFeedbacks().GetUsedElementsActiveSelf()) n += h != nullptr;
+    return n;
+}
+
+TEST_F(Bodrin, TheCounterFollowsTheLivesAndEveryChangeShowsItsSignedHeart) {
+    LifeOverBelly* lives = m_base->LivesCounter();
+    ASSERT_NE(lives, nullptr);
+    EXPECT_TRUE(lives->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(Shown(lives->m_tLives), "20");
+
+    m_match->EnemyReachedCenter(eEnemyType::HalfStep);
+    EXPECT_EQ(Shown(lives->m_tLives), std::to_string(m_match->Lives()));
+    ASSERT_EQ(ShowingHearts(*m_base), 1);
+    EXPECT_EQ(Shown(m_base->LifeFeedbacks().GetUsedElementsActiveSelf().front()->m_tLives), "-1");
+
+    // More changes than pop-ups: the counter still shows every one.
+    const int pool = m_base->m_iLifePoolSize;
+    for (int i = 0; i < pool + 1; ++i) m_match->EnemyReachedCenter(eEnemyType::HalfStep);
+    EXPECT_EQ(ShowingHearts(*m_base), pool);
+    EXPECT_EQ(Shown(lives->m_tLives), std::to_string(m_match->Lives()));
+
+    // The pop-ups rise, fade and free themselves, even during a pause.
+    m_match->Pause(eGameplayPauses::Pause);
+    for (int i = 0; i < 120; ++i) m_engine.Step();
+    EXPECT_EQ(ShowingHearts(*m_base), 0);
+    m_match->Resume(eGameplayPauses::Pause);
+    m_match->ChangeLife(+2);
+    ASSERT_EQ(ShowingHearts(*m_base), 1);
+    EXPECT_EQ(Shown(m_base->LifeFeedbacks().GetUsedElementsActiveSelf().front()->m_tLives), "+2");
+    EXPECT_EQ(HeartAndLives::FormatChange(0), "0");
+}
+
+TEST_F(Bodrin, TheCounterDriftsAroundItsAnchorAndSitsOnItWhilePaused) {
+    LifeOverBelly* lives = m_base->LivesCounter();
+    ASSERT_NE(lives, nullptr);
+    bool drifted = false;
+    for (int i = 0; i < 600 && !drifted; ++i) {
+        m_engine.Step();
+        drifted = engine::Vector2::Distance(lives->Position(), lives->TargetPoint()) > 1.0f;
+    }
+    EXPECT_TRUE(drifted);
+    m_match->Pause(eGameplayPauses::Tactic);
+    m_engine.Step();
+    EXPECT_LT(engine::Vector2::Distance(lives->Position(), lives->TargetPoint()), 0.01f);
+    // Below Bodrin, inside the screen.
+    const engine::Vector2 centre = lives->TargetPoint();
+    EXPECT_LT(centre.y, 0);
+    EXPECT_LT(std::abs(centre.x), 1.0f);
+}
+
+TEST_F(Bodrin, ATapOnHimPokesHimButNotDuringAPauseNorBesideHim) {
+    // The board takes taps under the HUD, not under the start screen.
+    auto* ui = m_engine.Scenes().FindFirst<UIGameManager>();
+    ASSERT_NE(ui, nullptr);
+    ui->ChangeState(eUIGameStates::Gameplay);
+    for (int i = 0; i < 60; ++i) m_engine.Step();
+    engine::QueuedInput input;
+    m_engine.SetInputSource(&input);
+    const engine::Camera* cam = engine::Camera::Main(m_engine);
+    ASSERT_NE(cam, nullptr);
+    const engine::Vector3 at = cam->WorldToScreenPoint(m_base->GetTransform()->Position());
+    auto tap = [&](engine::Vector2 p) {
+        input.Push(engine::MouseMoveEvent{p});
+        input.Push(engine::MouseButtonEvent{engine::MouseButton::Left, true});
+        m_engine.Step();
+        input.Push(engine::MouseButtonEvent{engine::MouseButton::Left, false});
+        m_engine.Step();
+    };
+    const engine::Vector2 onHim{at.x, at.y};
+    tap({onHim.x + 300, onHim.y + 200});
+    EXPECT_FALSE(m_base->IsBodrinTouched());
+    m_match->Pause(eGameplayPauses::Tactic);
+    tap(onHim);
+    EXPECT_FALSE(m_base->IsBodrinTouched());
+    m_match->Resume(eGameplayPauses::Tactic);
+    tap(onHim);
+    EXPECT_TRUE(m_base->IsBodrinTouched());
+    EXPECT_NE(Playing(), ArtManifest::Of(m_engine).Clip("bodrin/sleep"));
+    m_engine.SetInputSource(nullptr);
 }
 
 }  // namespace
