@@ -47,11 +47,15 @@ void Transform::InvalidateWorld() {
 }
 
 void Transform::TouchLayout() {
-    if (m_layoutWatched) m_gameObject->m_engine->TouchLayout();
+    if (!m_layoutWatched) return;
+    m_gameObject->m_engine->TouchLayout();
+    if (m_layoutWatcher) m_layoutWatcher->OnLayoutInputChanged();
 }
 
 void Transform::TouchLayoutPlacement() {
-    if (m_layoutWatchedWhole) m_gameObject->m_engine->TouchLayout();
+    if (!m_layoutWatchedWhole) return;
+    m_gameObject->m_engine->TouchLayout();
+    if (m_layoutWatcher) m_layoutWatcher->OnLayoutInputChanged();
 }
 
 Vector3 Transform::Position() const {

@@ -16,6 +16,15 @@ class Scene;
 
 enum class Space { Self, World };
 
+// Told when a watched transform's layout input changes (see Transform::WatchLayout).
+class ILayoutWatcher {
+public:
+    virtual void OnLayoutInputChanged() = 0;
+
+protected:
+    ~ILayoutWatcher() = default;
+};
+
 class Transform : public Object {
 public:
     Vector3 Position() const;
@@ -74,10 +83,15 @@ public:
 
     // Laid out by the UI: from now on a change of the local position or of the parent (and
     // with wholePlacement also of the rotation and scale) bumps the engine's layout serial,
-    // so a layout pass with nothing moved can be skipped.
-    void WatchLayout(bool wholePlacement = false) {
+    // so a layout pass with nothing moved can be skipped, and tells the watcher, if any.
+    void WatchLayout(bool wholePlacement = false, ILayoutWatcher* watcher = nullptr) {
         m_layoutWatched = true;
         m_layoutWatchedWhole = m_layoutWatchedWhole || wholePlacement;
+        if (watcher) m_layoutWatcher = watcher;
+    }
+    // Forgets the watcher (it is going away); the serial is still bumped.
+    void UnwatchLayout(const ILayoutWatcher* watcher) {
+        if (m_layoutWatcher == watcher) m_layoutWatcher = nullptr;
     }
 
 private:
@@ -106,6 +120,7 @@ private:
     mutable bool m_worldValid = false;
     bool m_layoutWatched = false;
     bool m_layoutWatchedWhole = false;
+    ILayoutWatcher* m_layoutWatcher = nullptr;
 };
 
 }  // namespace engine

@@ -25,12 +25,12 @@ void Canvas::SetReferenceResolution(Vector2 r) {
         return;
     }
     m_referenceResolution = r;
-    GetEngine().TouchLayout();
+    MarkLayoutChanged();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     m_match = std::clamp(match, 0.0f, 1.0f);
-    GetEngine().TouchLayout();
+    MarkLayoutChanged();
 }
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
@@ -85,6 +85,18 @@ void Canvas::UpdateLayout() const {
         rt->SyncSubtree();
     else
         DriveRootTransform();
+}
+
+void Canvas::UpdateChangedLayout() const {
+    if (RectTransform* rt = GetRectTransform())
+        rt->SyncChanged();
+    else
+        DriveRootTransform();
+}
+
+void Canvas::MarkLayoutChanged() const {
+    GetEngine().TouchLayout();
+    if (RectTransform* rt = GetRectTransform()) rt->MarkLayoutChanged();
 }
 
 // A root canvas places its whole Transform (position, rotation and scale) at each layout pass.

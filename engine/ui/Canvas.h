@@ -54,6 +54,8 @@ public:
 
     // Places the root canvas for the current screen and lays its whole tree out.
     void UpdateLayout() const;
+    // The same for the parts of the tree whose layout inputs changed since the last pass.
+    void UpdateChangedLayout() const;
 
 protected:
     void OnAttach() override;
@@ -63,7 +65,9 @@ protected:
 
 private:
     friend class RectTransform;
+    friend class CanvasRegistry;
     void DriveRootTransform() const;
+    void MarkLayoutChanged() const;
 
     int m_sortOrder = 0;
     Vector2 m_referenceResolution = kDefaultReferenceResolution;

@@ -15,7 +15,7 @@ CanvasRegistry* CanvasRegistry::Find(Engine& engine) { return engine.Services().
 void CanvasRegistry::Add(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) != m_canvases.end()) return;
     m_canvases.push_back(&canvas);
-    canvas.GetEngine().TouchLayout();
+    canvas.MarkLayoutChanged();
 }
 
 void CanvasRegistry::Remove(Canvas& canvas) {
@@ -41,12 +41,20 @@ void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
 
 void CanvasRegistry::UpdateLayout() const {
     if (m_canvases.empty()) return;
-    // A pass over unchanged layout inputs moves nothing (it is idempotent): skip it.
+    // A pass over unchanged layout inputs moves nothing (it is idempotent): skip it, and lay
+    // out only the elements whose inputs changed (and what lies under them).
     Engine& engine = m_canvases.front()->GetEngine();
     const LayoutKey key{engine.LayoutSerial(), engine.Screen().Width(), engine.Screen().Height()};
     if (m_laidOut && key == m_lastLayout) return;
-    for (Canvas* c : m_canvases)
-        if (c->IsRootCanvas()) c->UpdateLayout();
+    const bool resized = !m_laidOut || key.width != m_lastLayout.width || key.height != m_lastLayout.height;
+    for (Canvas* c : m_canvases) {
+        if (!c->IsRootCanvas()) continue;
+        // A new screen size changes every rect.
+        if (resized)
+            c->UpdateLayout();
+        else
+            c->UpdateChangedLayout();
+    }
     // Read after the pass: its own writes count as seen.
     m_lastLayout = {engine.LayoutSerial(), key.width, key.height};
     m_laidOut = true;

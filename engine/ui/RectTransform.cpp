@@ -25,7 +25,17 @@ Canvas* RootCanvasOn(const RectTransform& rt) {
 
 }  // namespace
 
-void RectTransform::OnAttach() { GetTransform()->WatchLayout(); }
+void RectTransform::OnAttach() { GetTransform()->WatchLayout(false, this); }
+
+void RectTransform::OnLayoutInputChanged() {
+    if (!m_writing) MarkLayoutChanged();
+}
+
+void RectTransform::MarkLayoutChanged() const {
+    m_changed = true;
+    // Parents above a marked one are marked already.
+    for (const RectTransform* p = ParentRect(); p && !p->m_changedBelow; p = p->ParentRect()) p->m_changedBelow = true;
+}
 
 void RectTransform::OnCreate() { SyncSelf(); }
 
@@ -143,7 +153,9 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::SyncSelf() const {
     if (Canvas* c = RootCanvasOn(*this)) {
+        m_writing = true;
         c->DriveRootTransform();
+        m_writing = false;
         return;
     }
     Transform* t = GetTransform();
@@ -152,14 +164,21 @@ void RectTransform::SyncSelf() const {
     // Someone moved the Transform itself: that place is the new anchored position.
     if (!m_hasWritten || local.xy() != m_written) m_anchoredPosition = local.xy() - ref;
     Vector2 placed = ref + m_anchoredPosition;
-    if (placed != local.xy()) t->SetLocalPosition({placed.x, placed.y, local.z});
+    if (placed != local.xy()) {
+        m_writing = true;
+        t->SetLocalPosition({placed.x, placed.y, local.z});
+        m_writing = false;
+    }
     m_written = placed;
     m_hasWritten = true;
 }
 
 void RectTransform::Relayout(bool changed) {
     // The children's rects follow at the next layout pass.
-    if (changed) GetEngine().TouchLayout();
+    if (changed) {
+        GetEngine().TouchLayout();
+        MarkLayoutChanged();
+    }
     // The anchored position stays; the Transform follows the new anchors, pivot or size.
     Transform* t = GetTransform();
     Vector3 local = t->LocalPosition();
@@ -177,10 +196,27 @@ void RectTransform::SyncTransform() const {
 
 void RectTransform::SyncSubtree() const {
     SyncSelf();
+    m_changed = m_changedBelow = false;
     const Transform* t = GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i) {
         GameObject* child = t->GetChild(i)->GetGameObject();
         if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncSubtree();
+    }
+}
+
+void RectTransform::SyncChanged() const {
+    // A changed element may have a new rect: its whole subtree follows. Elements that did not
+    // change, under parents that did not, would be placed where they are.
+    if (m_changed) {
+        SyncSubtree();
+        return;
+    }
+    if (!m_changedBelow) return;
+    m_changedBelow = false;
+    const Transform* t = GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        GameObject* child = t->GetChild(i)->GetGameObject();
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncChanged();
     }
 }
 
