@@ -1,8 +1,6 @@
 #include "app/GameFlow.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <optional>
 #include <ostream>
 
@@ -99,6 +97,7 @@ public:
     }
 
     engine::Engine& Engine() { return *m_engine; }
+    bool Ready() const { return m_engine != nullptr; }
     const std::string& ContentDir() const { return m_contentDir; }
 
     ~GameSession() {
@@ -176,20 +175,6 @@ private:
     bool m_quit = false;
 };
 
-std::optional<engine::InputRecording> ReadInputRecording(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "duskmere: can't read the replay file " << path << '\n';
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto recording = engine::InputRecording::FromText(text.str(), error);
-    if (!recording) err << "duskmere: the replay file " << path << " is not an input recording (" << error << ")\n";
-    return recording;
-}
-
 // A match waits for the player on its end screen once that screen has come in.
 bool IsMatchIdle(engine::Engine& e, const GameplayManager& match) {
     if (match.IsLoading() || match.IsMatchRunning()) return false;
@@ -212,39 +197,52 @@ bool IsIdle(engine::Engine& e) {
     return true;
 }
 
+// A run of the whole game on the fixed clock, driven by a recording or by no input at all.
+struct ClockedRun {
+    GameSession session;
+    engine::QueuedInput none;
+    std::unique_ptr<engine::ReplayInput> replay;
+    HeadlessHost host;
+
+    // 0, or the exit code with a message on err.
+    int Prepare(const Options& o, std::ostream& err) {
+        if (o.replay) {
+            std::optional<engine::InputRecording> recording = ReadRecordingFile(*o.replay, err);
+            if (!recording) return 2;
+            replay = std::make_unique<engine::ReplayInput>(std::move(*recording));
+        }
+        if (int code = session.Prepare(o, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
+        session.Engine().SetInputSource(replay ? static_cast<engine::IInputSource*>(replay.get()) : &none);
+        SetMenuHost(session.Engine(), &host);
+        return 0;
+    }
+    ~ClockedRun() {
+        if (!session.Ready()) return;
+        SetMenuHost(session.Engine(), nullptr);
+        session.Engine().SetInputSource(nullptr);
+    }
+};
+
 }  // namespace
 
 int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) {
-    std::optional<engine::InputRecording> replay;
-    if (o.replay) {
-        replay = ReadInputRecording(*o.replay, err);
-        if (!replay) return 2;
-    }
-    GameSession session;
-    if (int code = session.Prepare(o, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
-    engine::Engine& e = session.Engine();
+    ClockedRun run;
+    if (int code = run.Prepare(o, err)) return code;
+    engine::Engine& e = run.session.Engine();
     e.Screen().SetSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
-    engine::QueuedInput none;
-    std::unique_ptr<engine::ReplayInput> replayInput;
-    if (replay) replayInput = std::make_unique<engine::ReplayInput>(std::move(*replay));
-    e.SetInputSource(replayInput ? static_cast<engine::IInputSource*>(replayInput.get()) : &none);
-    HeadlessHost host;
-    SetMenuHost(e, &host);
     // Idle this long after the input ran out ends the run.
     constexpr int kIdleFrames = 30;
     const double maxFrames = o.maxMinutes * 60.0 * 60.0;
     int idle = 0;
     int frames = 0;
-    while (!host.QuitRequested() && frames < maxFrames) {
+    while (!run.host.QuitRequested() && frames < maxFrames) {
         e.Step();
-        session.AfterStep(&out);
+        run.session.AfterStep(&out);
         ++frames;
-        const bool inputDone = !replayInput || replayInput->Finished();
+        const bool inputDone = !run.replay || run.replay->Finished();
         idle = inputDone && IsIdle(e) ? idle + 1 : 0;
         if (idle >= kIdleFrames) break;
     }
-    SetMenuHost(e, nullptr);
-    e.SetInputSource(nullptr);
     engine::Scene* last = e.Scenes().ActiveScene();
     engine::Log::Debug("GameFlow - Headless(). {} frames, ending in {}", frames, last ? last->Name() : "no scene");
     if (frames >= maxFrames) err << "duskmere: stopped after --max-minutes " << o.maxMinutes << " of game time\n";
@@ -252,28 +250,15 @@ int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) 
 }
 
 int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err) {
-    std::optional<engine::InputRecording> replay;
-    if (o.replay) {
-        replay = ReadInputRecording(*o.replay, err);
-        if (!replay) return 2;
-    }
-    GameSession session;
-    if (int code = session.Prepare(o, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
-    engine::QueuedInput none;
-    std::unique_ptr<engine::ReplayInput> replayInput;
-    if (replay) replayInput = std::make_unique<engine::ReplayInput>(std::move(*replay));
-    session.Engine().SetInputSource(replayInput ? static_cast<engine::IInputSource*>(replayInput.get()) : &none);
-    HeadlessHost host;
-    SetMenuHost(session.Engine(), &host);
+    ClockedRun run;
+    if (int code = run.Prepare(o, err)) return code;
     engine::sdl::ScreenshotOptions s;
-    s.contentDir = session.ContentDir();
+    s.contentDir = run.session.ContentDir();
     s.outputPath = *o.screenshot;
     s.width = o.width > 0 ? o.width : 1280;
     s.height = o.height > 0 ? o.height : 720;
     s.frames = o.frames;
-    const bool ok = engine::sdl::RunScreenshot(session.Engine(), s, [&](int) { session.AfterStep(nullptr); });
-    SetMenuHost(session.Engine(), nullptr);
-    session.Engine().SetInputSource(nullptr);
+    const bool ok = engine::sdl::RunScreenshot(run.session.Engine(), s, [&](int) { run.session.AfterStep(nullptr); });
     if (!ok) {
         err << "duskmere: can't write the screenshot " << *o.screenshot << '\n';
         return 1;

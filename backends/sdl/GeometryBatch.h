@@ -10,7 +10,17 @@ namespace engine::sdl {
 
 class GeometryBatch {
 public:
-    explicit GeometryBatch(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit GeometryBatch(SDL_Renderer* renderer = nullptr) : m_renderer(renderer) {}
+
+    // Starts over on a renderer, keeping the buffers' room (no allocation per frame).
+    void Begin(SDL_Renderer* renderer) {
+        m_renderer = renderer;
+        m_texture = nullptr;
+        m_blend = SDL_BLENDMODE_BLEND;
+        m_vertices.clear();
+        m_indices.clear();
+        m_drawCalls = 0;
+    }
 
     // Texture may be null (plain coloured triangles).
     void Use(SDL_Texture* texture, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);

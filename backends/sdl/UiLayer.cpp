@@ -44,7 +44,8 @@ static void DrawPlaced(const UIDrawItem& item, SDL_Color col, float h, GeometryB
 void UiLayer::Render(Engine& engine, RenderContext& c) {
     UIDrawList::Build(engine, m_items);
     m_drawn = 0;
-    GeometryBatch batch(c.renderer);
+    GeometryBatch& batch = m_batch;
+    batch.Begin(c.renderer);
     const float h = static_cast<float>(c.height);
     bool clipping = false;
     Rect clip;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "backends/sdl/GeometryBatch.h"
 #include "backends/sdl/SdlPresenter.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -24,6 +25,7 @@ private:
     Engine& m_engine;
     std::vector<UIDrawItem> m_items;
     std::vector<Vector2> m_triangles;
+    GeometryBatch m_batch;  // kept between frames, with its buffers
     int m_drawn = 0;
 };
 

@@ -151,14 +151,12 @@ bool WorldRenderer::BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL
     SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer);
     RenderStats held;
-    {
-        GeometryBatch batch(renderer);
-        m_batch = &batch;
-        for (std::size_t i = 0; i < count; ++i) ++(DrawItem(m_items[i]) ? held.drawn : held.culled);
-        batch.Flush();
-        held.drawCalls = batch.DrawCalls();
-        m_batch = nullptr;
-    }
+    m_batchStore.Begin(renderer);
+    m_batch = &m_batchStore;
+    for (std::size_t i = 0; i < count; ++i) ++(DrawItem(m_items[i]) ? held.drawn : held.culled);
+    m_batch->Flush();
+    held.drawCalls = m_batch->DrawCalls();
+    m_batch = nullptr;
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(m_backdrop.texture, SDL_BLENDMODE_NONE);
     m_backdrop.looks.assign(m_looks.begin(), m_looks.begin() + static_cast<std::ptrdiff_t>(count));
@@ -233,11 +231,11 @@ RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int ou
     }
     std::swap(m_lastLooks, m_looks);
 
-    GeometryBatch batch(renderer);
-    m_batch = &batch;
+    m_batchStore.Begin(renderer);
+    m_batch = &m_batchStore;
     for (std::size_t i = start; i < m_items.size(); ++i) ++(DrawItem(m_items[i]) ? stats.drawn : stats.culled);
-    batch.Flush();
-    stats.drawCalls += batch.DrawCalls() + (start > 0 ? 1 : 0);
+    m_batch->Flush();
+    stats.drawCalls += m_batch->DrawCalls() + (start > 0 ? 1 : 0);
     m_batch = nullptr;
     m_items.clear();
     return stats;
@@ -391,7 +389,8 @@ bool WorldRenderer::DrawLine(const LineRenderer& r) {
     std::size_t n = points.size();
     m_scratch.clear();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    std::vector<Vector2> screen(n);
+    std::vector<Vector2>& screen = m_screenPoints;
+    screen.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vector3 w = r.UseWorldSpace() ? points[i] : t->TransformPoint(points[i]);
         Vector3 s = m_projection.Apply(w);

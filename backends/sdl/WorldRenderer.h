@@ -104,7 +104,9 @@ private:
     } m_backdrop;
     std::vector<SDL_Vertex> m_scratch;
     ScreenProjection m_projection;
+    GeometryBatch m_batchStore;  // kept between frames, with its buffers
     GeometryBatch* m_batch = nullptr;
+    std::vector<Vector2> m_screenPoints;
     float m_width = 0, m_height = 0;
     bool m_usedBackdrop = false;
     SDL_Renderer* m_infoFor = nullptr;

@@ -5,15 +5,21 @@
 // (both rings, Bodrin, slots and paths) after two minutes of the greedy bot, its HUD, and
 // a crowd of 300 enemies, 40 towers, 300 particles and a range disc on top. Its
 // `ratioToBare` counter is the busy frame's CPU time over the bare frame's, both measured
-// in the same iterations so that the load of a shared machine falls on both alike.
+// in the same iterations so that the load of a shared machine falls on both alike;
+// `allocationsPerFrame` counts operator new calls during the busy frame's Draw.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +40,44 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
+
+// Heap allocations made through operator new, counted to check that a steady frame makes
+// none (SDL's own C allocations are not counted).
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+void* Allocate(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -234,10 +278,14 @@ void BM_RenderBusyFrame1080p(benchmark::State& state) {
     presenter.AddLayer(&ui);
     BareGeometry bare(presenter.Textures().Get(kBareSprite).texture);
     presenter.Draw(e);  // textures load outside the timing
+    presenter.Draw(e);  // the board is kept from here on
     double busySeconds = 0, bareSeconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         double t0 = ThreadSeconds();
+        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
         presenter.Draw(e);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         target.Finish();
         double t1 = ThreadSeconds();
         state.PauseTiming();
@@ -250,6 +298,8 @@ void BM_RenderBusyFrame1080p(benchmark::State& state) {
     state.counters["drawn"] = presenter.LastStats().drawn;
     state.counters["drawCalls"] = presenter.LastStats().drawCalls;
     state.counters["ratioToBare"] = bareSeconds > 0 ? busySeconds / bareSeconds : 0;
+    state.counters["allocationsPerFrame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     presenter.RemoveLayer(&ui);
 }
 BENCHMARK(BM_RenderBusyFrame1080p)->Unit(benchmark::kMillisecond);

@@ -310,9 +310,12 @@ void EventSystem::ProcessKeyboard() {
 void EventSystem::AddFade(Graphic& graphic) { m_fades.emplace_back(&graphic); }
 
 void EventSystem::StepFades(float scaled, float unscaled) {
-    std::vector<Ref<Graphic>> fades = m_fades;
+    // A copy, as a fade may start another; its buffer is kept (a hover fades for frames).
+    std::vector<Ref<Graphic>> fades = TakeScratch(m_fadesScratch);
+    fades.assign(m_fades.begin(), m_fades.end());
     for (const Ref<Graphic>& r : fades)
         if (Graphic* g = r.Get()) g->StepFade(scaled, unscaled);
+    GiveBackScratch(m_fadesScratch, fades);
     std::erase_if(m_fades, [](const Ref<Graphic>& r) { return !r.Get() || !r->IsCrossFading(); });
 }
 

@@ -148,6 +148,7 @@ void GameplayManager::EnemyReachedCenter(eEnemyType eEnemy) {
 void GameplayManager::GameOver() {
     if (IsInFastForward()) NormalTimeScale();
     m_bMatchRunning = false;
+    m_eEnded = eMatchEnd::GameOver;
     OnMatchEnd.Raise(false);
     StopAllRoutines();
 }
@@ -155,6 +156,7 @@ void GameplayManager::GameOver() {
 void GameplayManager::Success() {
     if (IsInFastForward()) NormalTimeScale();
     m_bMatchRunning = false;
+    m_eEnded = eMatchEnd::Success;
     OnMatchEnd.Raise(true);
 
     const int iStartLives = LevelData().Lives();

@@ -51,6 +51,9 @@ public:
     // From StartMatch until the match ends; screens shown after the start ask this, as they
     // may have missed OnMatchStart.
     bool IsMatchRunning() const { return m_bMatchRunning; }
+    // How the match ended, for the same screens; None while it runs or before it starts.
+    enum class eMatchEnd { None, Success, GameOver };
+    eMatchEnd MatchEnd() const { return m_eEnded; }
     eGameplayPauses CurrentPause() const override { return m_eCurrentPause; }
     // Seconds of scaled time the match has run unpaused.
     float GameTimer() const override { return m_fGameTimer; }
@@ -126,6 +129,7 @@ private:
     const duskmere::LevelData* m_kLevelData = nullptr;
     bool m_bIsLoading = false;
     bool m_bMatchRunning = false;
+    eMatchEnd m_eEnded = eMatchEnd::None;
     eGameplayPauses m_eCurrentPause = eGameplayPauses::NONE;
     float m_fGameTimer = 0;
     engine::Ref<engine::Transform> m_tCenter;

@@ -130,37 +130,35 @@ void HeartAndLives::Show(const engine::Camera* kCamera, engine::Vector3 vWorld, 
     p.y += m_kRandom.Range(m_vOffset.x, m_vOffset.y);
     if (auto* rt = GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
     GetGameObject()->SetActive(true);
-    StopAllRoutines();
-    StartRoutine(ShowRoutine(iChange));
-}
-
-engine::Routine HeartAndLives::ShowRoutine(int iChange) {
-    engine::Image* heart = m_imgHeart.Get();
-    engine::Text* text = m_tLives.Get();
-    if (heart) heart->SetColor(engine::Color::White());
-    if (text) {
+    if (engine::Image* heart = m_imgHeart.Get()) heart->SetColor(engine::Color::White());
+    if (engine::Text* text = m_tLives.Get()) {
         text->SetColor(m_cTextOriginal);
         text->SetText(FormatChange(iChange));
     }
     engine::RectTransform* rt = m_tTransform.Get();
     if (rt) rt->GetGameObject()->SetActive(true);
-    const engine::Vector2 vStart = rt ? rt->AnchoredPosition() : engine::Vector2{};
-    const float fRise = m_crvTranslationY.Duration();
-    const float fFade = m_crvAlpha.Duration();
-    float fElapsed = 0;
-    // Real time: the pop-up finishes even while the match is paused.
-    for (;;) {
-        if (rt && !m_crvTranslationY.Empty())
-            rt->SetAnchoredPosition({vStart.x, vStart.y + m_crvTranslationY.Evaluate(std::min(fElapsed, fRise))});
-        if (!m_crvAlpha.Empty()) {
-            const float a = m_crvAlpha.Evaluate(std::min(fElapsed, fFade));
-            if (heart) heart->SetAlpha(a);
-            if (text) text->SetAlpha(a);
-        }
-        if (fElapsed >= fRise && fElapsed >= fFade) break;
-        co_await engine::NextFrame();
-        fElapsed += GetEngine().Time().UnscaledDeltaTime();
+    m_vStart = rt ? rt->AnchoredPosition() : engine::Vector2{};
+    m_fElapsed = 0;
+    Apply(0);
+}
+
+void HeartAndLives::Apply(float fElapsed) {
+    if (engine::RectTransform* rt = m_tTransform.Get(); rt && !m_crvTranslationY.Empty())
+        rt->SetAnchoredPosition({m_vStart.x, m_vStart.y + m_crvTranslationY.Evaluate(std::min(fElapsed, m_crvTranslationY.Duration()))});
+    if (!m_crvAlpha.Empty()) {
+        const float a = m_crvAlpha.Evaluate(std::min(fElapsed, m_crvAlpha.Duration()));
+        if (engine::Image* heart = m_imgHeart.Get()) heart->SetAlpha(a);
+        if (engine::Text* text = m_tLives.Get()) text->SetAlpha(a);
     }
+}
+
+void HeartAndLives::OnFrame() {
+    if (m_fElapsed < 0) return;
+    // Real time: the pop-up finishes even while the match is paused.
+    m_fElapsed += GetEngine().Time().UnscaledDeltaTime();
+    Apply(m_fElapsed);
+    if (m_fElapsed < m_crvTranslationY.Duration() || m_fElapsed < m_crvAlpha.Duration()) return;
+    m_fElapsed = -1;
     if (engine::RectTransform* r = m_tTransform.Get()) r->GetGameObject()->SetActive(false);
 }
 
@@ -187,6 +185,14 @@ void LifeOverBelly::UpdateLives(int iLives) {
 }
 
 void LifeOverBelly::Hide() { GetGameObject()->SetActive(false); }
+
+void LifeOverBelly::SetVeiled(bool bVeiled) {
+    if (bVeiled == m_bVeiled || !m_tTarget) return;
+    m_bVeiled = bVeiled;
+    GetGameObject()->SetActive(!bVeiled);
+    if (!bVeiled)
+        if (auto* rt = GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(TargetPoint());
+}
 
 engine::Vector2 LifeOverBelly::TargetPoint() const {
     const engine::Transform* t = m_tTarget.Get();

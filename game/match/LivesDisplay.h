@@ -46,10 +46,14 @@ public:
 
 protected:
     void OnCreate() override;
+    // Steps the rise and fade (no routine: a battle changes lives often).
+    void OnFrame() override;
 
 private:
-    engine::Routine ShowRoutine(int iChange);
+    void Apply(float fElapsed);
     engine::Color m_cTextOriginal = engine::Color::White();
+    engine::Vector2 m_vStart{0, 0};
+    float m_fElapsed = -1;  // negative while not showing
     // Its own stream: the pop-up's jitter never shifts the match's draws.
     engine::Random m_kRandom{0x4EA27u};
 };
@@ -65,6 +69,8 @@ public:
     void Show(IGameplayManager* kGameplayManager, engine::Transform* tTarget);
     void UpdateLives(int iLives);
     void Hide();
+    // Out of the way of a menu opened over it; back on its anchor after.
+    void SetVeiled(bool bVeiled);
     // Where the target shows on the canvas, in anchored units.
     engine::Vector2 TargetPoint() const;
     engine::Vector2 Position() const;
@@ -82,6 +88,7 @@ private:
     engine::Vector2 m_vOffset{0, 0};
     float m_fOffsetTimer = 0;
     int m_iShown = -1;
+    bool m_bVeiled = false;
     engine::Random m_kRandom{0xBE11Fu};
 };
 

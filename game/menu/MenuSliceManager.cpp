@@ -114,7 +114,7 @@ void MenuSliceManager::DragStep(std::span<const Pointer> akPointers, float fDelt
         m_afTimeList.fill(0);
         m_fTotalDistance = m_fTotalMoveTime = 0;
     }
-    if (m_fCurrentAngle < m_fMinAngle || m_fCurrentAngle > m_fMaxAngle) {
+    if (IsBeyondRange()) {
         m_bMustBackToValidAngle = true;
         const float beyond = m_fCurrentAngle < m_fMinAngle ? m_fMinAngle - m_fCurrentAngle : m_fCurrentAngle - m_fMaxAngle;
         const float t = beyond / m_fMaxDistanceForMinAngleRatio;
@@ -142,6 +142,14 @@ void MenuSliceManager::DragStep(std::span<const Pointer> akPointers, float fDelt
     m_iCurrentTouchIndex = (m_iCurrentTouchIndex + 1) % 3;
 }
 
+bool MenuSliceManager::IsBeyondRange() const { return m_fCurrentAngle < m_fMinAngle || m_fCurrentAngle > m_fMaxAngle; }
+
+void MenuSliceManager::Settle() {
+    m_bTouching = m_bMoving = false;
+    m_fStartingAngle = m_fCurrentAngle;
+    OnStopMovingSlices.Raise();
+}
+
 void MenuSliceManager::FinishDrag() {
     if (!m_bMustBackToValidAngle) {
         const float speed = m_fTotalMoveTime > 0 ? m_fTotalDistance / m_fTotalMoveTime : 0;
@@ -150,9 +158,7 @@ void MenuSliceManager::FinishDrag() {
             m_bSpinning = true;
             return;
         }
-        m_bTouching = m_bMoving = false;
-        m_fStartingAngle = m_fCurrentAngle;
-        OnStopMovingSlices.Raise();
+        Settle();
         return;
     }
     m_bGoingBackToValidAngle = true;
@@ -192,7 +198,7 @@ void MenuSliceManager::SpinStep(std::span<const Pointer> akPointers, float fDelt
         } else {
             m_fLastAngle = m_fCurrentAngle;
             m_fCurrentAngle += m_fSpinSpeed * fDelta;
-            if (m_fCurrentAngle < m_fMinAngle || m_fCurrentAngle > m_fMaxAngle) {
+            if (IsBeyondRange()) {
                 m_fCurrentAngle = std::clamp(m_fCurrentAngle, m_fMinAngle, m_fMaxAngle);
                 m_fSpinSpeed *= -0.5f;
                 ++m_iBounces;
@@ -203,9 +209,7 @@ void MenuSliceManager::SpinStep(std::span<const Pointer> akPointers, float fDelt
             return;
         }
         // Stopped by friction.
-        m_bTouching = m_bMoving = false;
-        m_fStartingAngle = m_fCurrentAngle;
-        OnStopMovingSlices.Raise();
+        Settle();
         return;
     }
     // Caught by a finger: the touch test has already anchored the drag.

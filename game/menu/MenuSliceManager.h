@@ -83,6 +83,9 @@ private:
     void TouchTest(engine::Vector2 p);
     void DragStep(std::span<const Pointer> akPointers, float fDelta);
     void FinishDrag();
+    bool IsBeyondRange() const;
+    // Stops a drag or spin where it is and tells the listeners.
+    void Settle();
     void SpinStep(std::span<const Pointer> akPointers, float fDelta);
     void Tick(float fDegrees, float fDelta, bool bHaptic);
     const Pointer* FindPointer(std::span<const Pointer> akPointers, int iFinger) const;

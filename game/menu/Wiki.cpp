@@ -1,5 +1,6 @@
 #include "game/menu/Wiki.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -161,24 +162,27 @@ Wiki* BuildWiki(engine::Engine& kEngine, engine::Canvas* kCanvas, MainMenuManage
     menu::Builder b{kEngine, art, kCanvas};
     auto* s = b.State<Wiki>("Wiki", "UI_WIKI");
     s->m_eBackState = eMainMenuStates::Levels;
-    engine::RectTransform* rtWheel = ui::Rect(kEngine, s, "WikiWheel", {0.5f, -0.45f}, {10, 10});
+    // Far below the screen, so its top shows as a gentle arc at mid height.
+    engine::RectTransform* rtWheel = ui::Rect(kEngine, s, "WikiWheel", {0.5f, -0.635f}, {10, 10});
     auto* wheel = rtWheel->GetGameObject()->AddComponent<WikiMenuSliceManager>();
     wheel->m_fStartingAngle = 0;
-    constexpr float kRadius = 950;
-    constexpr float kStep = 11;
+    constexpr float kRadius = 1150;
     constexpr float kSectorGap = 22;
+    // Every entry on one turn, with a gap before each sector: the last towers never come
+    // round onto the first enemies.
+    constexpr float kStep = std::min(11.0f, (360.0f - 2 * kSectorGap) / static_cast<float>(kEnemyTypeCount + kTowerTypeCount));
     float angle = 0;
     Wiki* wiki = s;
     std::vector<float> sectorAngles;
     auto add = [&](int sector, int index, engine::SpritePtr sprite, auto configure) {
         const float rad = angle * 3.14159265f / 180.0f;
-        engine::RectTransform* rt = ui::Rect(kEngine, rtWheel, "Entry", {0.5f, 0.5f}, {160, 160},
+        engine::RectTransform* rt = ui::Rect(kEngine, rtWheel, "Entry", {0.5f, 0.5f}, {150, 150},
                                              {kRadius * std::sin(rad), kRadius * std::cos(rad)});
         auto* frame = ui::AddImage(rt, art.Sprite("ui/button"));
         frame->SetPreserveAspect(false);
         auto* button = rt->GetGameObject()->AddComponent<engine::Button>();
         uikit::StyleButton(kEngine, button, frame, rt->GetGameObject()->AddComponent<calyx::ButtonEffects>());
-        auto* preview = ui::AddImage(ui::Rect(kEngine, rt, "Preview", {0.5f, 0.5f}, {130, 130}), std::move(sprite));
+        auto* preview = ui::AddImage(ui::Rect(kEngine, rt, "Preview", {0.5f, 0.5f}, {122, 122}), std::move(sprite));
         preview->SetRaycastTarget(false);
         auto* entry = configure(rt->GetGameObject());
         entry->SetButton(button);

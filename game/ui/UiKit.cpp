@@ -1,10 +1,23 @@
 #include "game/ui/UiKit.h"
 
 #include "framework/calyx/animation/SpriteUVAnimation.h"
+#include "framework/calyx/localization/LocalizationManager.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
 
 namespace duskmere::uikit {
+
+std::string Text(std::string_view sKey, std::string_view sSheet) { return calyx::LocalizationManager::Localize(sKey, sSheet); }
+
+std::string Fill(std::string sText, std::initializer_list<std::string_view> asArgs) {
+    std::size_t i = 0;
+    for (std::string_view arg : asArgs) {
+        const std::string mark = "{" + std::to_string(i++) + "}";
+        for (std::size_t at = sText.find(mark); at != std::string::npos; at = sText.find(mark, at + arg.size()))
+            sText.replace(at, mark.size(), arg);
+    }
+    return sText;
+}
 
 engine::RectTransform* Rect(engine::Engine& e, engine::Component* kParent, const std::string& sName, engine::Vector2 vAnchor,
                             engine::Vector2 vSize, engine::Vector2 vPosition, engine::Vector2 vPivot) {

@@ -60,6 +60,11 @@ void StyleButton(engine::Engine& e, engine::Button* kButton, engine::Graphic* kT
 // A light sweeping across the button every few seconds while it is live (the main choice).
 void AddFlare(engine::Engine& e, ButtonParts& kParts);
 
+// The text of a key in a sheet, in the current language (the key itself before the sheets load).
+std::string Text(std::string_view sKey, std::string_view sSheet = "UI");
+// The text with the arguments in place of {0}, {1}, ...; a placeholder without one stays.
+std::string Fill(std::string sText, std::initializer_list<std::string_view> asArgs);
+
 // Links the buttons left to right (and back) for the controller.
 void LinkRow(const std::vector<engine::Button*>& akButtons);
 

@@ -74,6 +74,28 @@ TEST(GameFlow, TheCommittedRecordingGoesFromBootToAWinOnLevelOneAndBackToTheWhee
     EXPECT_EQ(p["Stars"][0], s["stars"]) << profile.out;
 }
 
+TEST(GameFlow, EscapeOnALevelsStartScreenGoesBackToTheWheel) {
+    const fs::path dir = testsupport::FreshTempDir("flow-back");
+    const fs::path rec = dir / "back.rec";
+    std::ofstream(rec) << "duskmere-input 1\n"
+                          "520 mouse 640 353\n521 button Left down\n523 button Left up\n"
+                          "640 mouse 445 270\n641 button Left down\n643 button Left up\n"
+                          "900 key Escape down\n902 key Escape up\n";
+    auto r = testsupport::RunCaptured(Duskmere(dir / "data", "--headless --verbose --replay " + rec.string()), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "no match was played";
+    EXPECT_NE(r.err.find("ending in MenuLevel"), std::string::npos) << r.err;
+}
+
+TEST(GameFlow, AReplayThatIsNotARegularFileIsRefusedAtOnce) {
+    const fs::path dir = testsupport::FreshTempDir("flow-devzero");
+    for (const char* mode : {"--headless", "--screenshot x.png --frames 10"}) {
+        auto r = testsupport::RunCaptured(Duskmere(dir / "data", std::string(mode) + " --replay /dev/zero"), dir);
+        EXPECT_EQ(r.exitCode, 2) << mode;
+        EXPECT_NE(r.err.find("can't read the replay file /dev/zero: it is not a regular file"), std::string::npos) << r.err;
+    }
+}
+
 TEST(GameFlow, AScreenshotOfTheFlowIsTheSameEveryRun) {
     const fs::path dir = testsupport::FreshTempDir("flow-shot");
     auto a = testsupport::RunCaptured(Duskmere(dir / "a", "--screenshot " + (dir / "a.png").string() + " --frames 600"), dir);

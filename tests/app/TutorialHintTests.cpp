@@ -106,7 +106,8 @@ TEST(TutorialHint, TheFirstLevelsLessonIsDrawnOnScreenUntilTheTowerStandsOnTheSl
         ASSERT_NE(hint.item, nullptr);
         ASSERT_NE(hand.item, nullptr);
         ASSERT_NE(glow.item, nullptr);
-        EXPECT_EQ(hint.item->text->GetText(), "Tap the glowing slot and pick a tower to build it");
+        // The lesson in the player's language (English on a fresh profile).
+        EXPECT_EQ(hint.item->text->GetText(), "Tap a glowing slot to build a tower.");
         for (const Drawn* d : {&hint, &hand, &glow}) {
             const std::string name = d->item->graphic->GetGameObject()->Name();
             EXPECT_GT(d->item->color.a, 0.2f) << name;

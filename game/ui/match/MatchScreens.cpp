@@ -38,6 +38,7 @@
 #include "game/towers/BaseTower.h"
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerManager.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/match/Tutorials.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/waves/SpawnManager.h"
@@ -147,11 +148,17 @@ void UIGameStartState::ShowInternal() {
         auto build = std::move(m_fnBuildRow);
         m_fnBuildRow = nullptr;
         build();
-        if (GameplayManager* match = Match(); match && m_tTitle) m_tTitle->SetText(fmt::format("Level {}", match->Level() + 1));
+        if (GameplayManager* match = Match(); match && m_tTitle) m_tTitle->SetText(uikit::Fill(uikit::Text("UI_LEVEL"), {std::to_string(match->Level() + 1)}));
     }
     BaseUIGameState::ShowInternal();
     m_bPlayPressed = false;
+    SetShown(m_uiBackButton, calyx::LevelLoader::TryFind(GetEngine()) != nullptr);
     RefreshRow();
+}
+
+void UIGameStartState::OnCancel() {
+    if (m_bPlayPressed || IsInTransition() || !calyx::LevelLoader::TryFind(GetEngine())) return;
+    if (UIGameManager* m = GameManager()) m->BackToMenu();
 }
 
 void UIGameStartState::CyclePick(int iSlot) {
@@ -181,8 +188,9 @@ void UIGameStartState::RefreshRow() {
             img->SetColor(e == eTowerType::INVALID ? engine::Color{1, 1, 1, 0.25f} : engine::Color::White());
         }
         if (name) {
-            std::string s = e == eTowerType::INVALID ? std::string("Free pick") : std::string(ToString(e));
-            if (static_cast<int>(i) >= m_iImposed) s += "  (tap to change)";
+            std::string s = e == eTowerType::INVALID ? uikit::Text("UI_FREE_PICK")
+                                                     : uikit::Text(TowerDataManager::GetTower(e).LocalizationName(), "TOWERS");
+            if (static_cast<int>(i) >= m_iImposed) s += "  " + uikit::Text("UI_TAP_TO_CHANGE");
             name->SetText(s);
         }
     }
@@ -196,7 +204,7 @@ void UIGameStartState::StartGame() {
     PopupManager* popups = mgr ? mgr->m_kPopupManager.Get() : nullptr;
     if (bEmpty && popups) {
         engine::Ref<UIGameStartState> self(this);
-        if (popups->ShowPopup_YesNo("Empty picks", "Some tower picks are still empty. Start anyway?",
+        if (popups->ShowPopup_YesNo(uikit::Text(m_ksUnusedSlotsTitle, "TUT_BUTTONS"), uikit::Text(m_ksUnusedSlotsMessage, "TUT_BUTTONS"),
                                     [self] {
                                         if (self) self->Starting();
                                     },
@@ -257,7 +265,10 @@ void UITowerCreationMenu::Refresh() {
     GameplayManager* match = hud ? hud->Match() : nullptr;
     MatchStoreManager* store = match ? match->MatchStoreManager() : nullptr;
     calyx::UIBaseSelectable* first = nullptr;
-    std::vector<engine::Button*> row;
+    // Kept between calls: coins change every few frames in a battle.
+    std::vector<engine::Button*>& row = m_akRow;
+    row.clear();
+    row.reserve(mk_iMaxTowers);
     for (int i = 0; i < m_iOffered; ++i) {
         Choice& c = m_akChoices[static_cast<std::size_t>(i)];
         const int cost = store ? store->GetBaseTowerCost(c.eTower) : 0;
@@ -306,19 +317,19 @@ void UITowerManagementMenu::Refresh() {
     SetShown(m_uiRemoveButton, bAllowed && tower);
     if (!tower || !store || !bAllowed) {
         SetShown(m_uiUpgradeButton, false);
-        if (m_uiUpgradeInfo) m_uiUpgradeInfo->SetText(bAllowed ? "" : "Upgrades and selling open later");
+        if (m_uiUpgradeInfo) m_uiUpgradeInfo->SetText(bAllowed ? "" : uikit::Text("UI_UPGRADES_LATER"));
         return;
     }
     const ArtManifest& art = ArtManifest::Of(GetEngine());
     if (m_uiRemoveLabel)
-        m_uiRemoveLabel->SetText(fmt::format("Sell +{}", store->GetTowerRemoveMoneyBackAmount(tower)));
+        m_uiRemoveLabel->SetText(uikit::Fill(uikit::Text("UI_SELL_REFUND"), {std::to_string(store->GetTowerRemoveMoneyBackAmount(tower))}));
     if (m_uiRemoveImage) m_uiRemoveImage->SetSprite(art.Sprite(fmt::format("towers/{}/portrait", ToString(tower->TowerType()))));
     m_bIsFullyUpgraded = store->IsTowerFullyUpgraded(tower);
     SetShown(m_uiUpgradeButton, !m_bIsFullyUpgraded);
     engine::Button* remove = m_uiRemoveButton ? m_uiRemoveButton->Button() : nullptr;
     engine::Button* upgrade = m_uiUpgradeButton ? m_uiUpgradeButton->Button() : nullptr;
     if (m_bIsFullyUpgraded) {
-        if (m_uiUpgradeInfo) m_uiUpgradeInfo->SetText(fmt::format("Level {} (top)", tower->CurrentUpgrade() + 1));
+        if (m_uiUpgradeInfo) m_uiUpgradeInfo->SetText(uikit::Fill(uikit::Text("UI_TOWER_TOP_LEVEL"), {std::to_string(tower->CurrentUpgrade() + 1)}));
         if (remove) remove->SetNavigation({});
         return;
     }
@@ -328,15 +339,17 @@ void UITowerManagementMenu::Refresh() {
     const auto& levels = data.Levels();
     const std::size_t next = static_cast<std::size_t>(tower->CurrentUpgrade() + 1);
     if (m_uiUpgradeLabel) {
-        m_uiUpgradeLabel->SetText(fmt::format("Upgrade {}", cost));
+        m_uiUpgradeLabel->SetText(uikit::Fill(uikit::Text("UI_UPGRADE_COST"), {std::to_string(cost)}));
         m_uiUpgradeLabel->SetColor(can ? engine::Color{1.0f, 0.85f, 0.35f, 1} : engine::Color{0.62f, 0.45f, 0.85f, 1});
     }
     if (m_uiUpgradeImage) m_uiUpgradeImage->SetColor(can ? engine::Color::White() : engine::Color{0.45f, 0.42f, 0.55f, 0.8f});
     if (m_uiUpgradeInfo && next < levels.size()) {
         const auto& now = tower->LevelData();
         const auto& then = levels[next];
-        m_uiUpgradeInfo->SetText(fmt::format("Lv {}: damage {:g} > {:g}, range {:g} > {:g}", next + 1, now.Damage(),
-                                             then.Damage(), now.ShootDistance(), then.ShootDistance()));
+        m_uiUpgradeInfo->SetText(uikit::Fill(uikit::Text("UI_UPGRADE_INFO"),
+                                             {std::to_string(next + 1), fmt::format("{:g}", now.Damage()),
+                                              fmt::format("{:g}", then.Damage()), fmt::format("{:g}", now.ShootDistance()),
+                                              fmt::format("{:g}", then.ShootDistance())}));
     }
     if (upgrade) upgrade->SetInteractable(can);
     if (remove && upgrade) {
@@ -471,7 +484,7 @@ engine::Routine UISuccessState::ShowRoutine() {
     co_await engine::RealSeconds(mfWaitForStars);
     GameplayManager* match = Match();
     const int stars = match ? std::clamp(match->Stars(), 0, 3) : 0;
-    if (m_tTitle) m_tTitle->SetText(stars == 3 ? "Perfect defence!" : "Bodrin sleeps on!");
+    if (m_tTitle) m_tTitle->SetText(uikit::Text(stars == 3 ? "UI_PERFECT" : "UI_SUCCESS"));
     for (int i = 0; i < stars; ++i) {
         if (engine::Image* img = m_akStars[static_cast<std::size_t>(i)].Get())
             img->SetSprite(ArtManifest::Of(GetEngine()).Sprite("ui/star_full"));

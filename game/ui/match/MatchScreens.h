@@ -81,6 +81,9 @@ private:
 
 class UIGameStartState : public BaseUIGameState {
 public:
+    // The question asked when a free pick is still empty (sheet TUT_BUTTONS).
+    static constexpr const char* m_ksUnusedSlotsTitle = "ADV_OPS";
+    static constexpr const char* m_ksUnusedSlotsMessage = "ADV_UNUSED_TOWER_SLOTS";
     // The kind in each slot of the row: the imposed kinds, then the free picks (INVALID: empty).
     const std::vector<eTowerType>& Row() const { return m_aeTowerTypes; }
     std::vector<eTowerType> GetSelectedTowers(bool bExcludeEmptySlots) const;
@@ -88,12 +91,16 @@ public:
     void CyclePick(int iSlot);
     // Play: starts at once when every pick is filled, otherwise asks first.
     void StartGame();
+    // Back to the menu, unless the play has been pressed.
+    void OnCancel();
     bool PlayPressed() const { return m_bPlayPressed; }
 
     std::vector<engine::Ref<engine::Image>> m_akSlotImages;
     std::vector<engine::Ref<engine::Text>> m_akSlotNames;
     std::vector<engine::Ref<calyx::UIBaseSelectable>> m_akSlotButtons;
     engine::Ref<calyx::UIBaseSelectable> m_uiPlayButton;
+    // Shown only when there is a menu to go back to (the game run from its boot).
+    engine::Ref<calyx::UIBaseSelectable> m_uiBackButton;
     engine::Ref<engine::Text> m_tTitle;
     // Lays the row out once the level is known (set by the builder).
     std::function<void()> m_fnBuildRow;
@@ -138,6 +145,7 @@ public:
 private:
     int m_iOffered = 0;
     eTowerType m_eHighlighted = eTowerType::INVALID;
+    std::vector<engine::Button*> m_akRow;
 };
 
 class UITowerManagementMenu : public calyx::UIBase {
@@ -212,6 +220,8 @@ public:
     engine::Ref<TutorialManager> m_kTutorialManager;
     float m_fChangeSlotDirectionToleranceAngle = 20;
     static constexpr float mk_fWideSlotDirectionAngle = 67.5f;
+    // Canvas widths below this put the wave counter and its gauge under the strip.
+    static constexpr float mk_fNarrowCanvasWidth = 1400.0f;
     // World units from a slot's centre that a tap still picks it.
     float m_fSlotPickRadius = 0.6f;
 
@@ -273,6 +283,8 @@ private:
     void StepRing(int iRing, int iDirection);
     void MoveSlotHighlight(engine::Vector2 v);
     void RotateRingsByStick();
+    void VeilLives(bool bVeiled);
+    void LayOutTopBar();
     void ConfirmSelection();
     void CancelSelection();
     engine::Routine SkipGaugeRoutine();
@@ -291,6 +303,7 @@ private:
     int m_iShownCoins = -1;
     int m_iShownSkipBonus = -1;
     std::array<bool, 2> m_abStickTurning{};
+    bool m_bNarrowLayout = false;
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;
     float m_fBannerTime = 0;

@@ -32,9 +32,9 @@ struct MatchScreensBuilder {
     engine::Engine& e;
     GameplayManager& match;
 
-    // A button with an art picture, an optional caption under it and the shared looks.
+    // A button with an art picture, an optional caption (a key of the UI sheet) and the shared looks.
     uikit::ButtonParts Button(engine::Component* kParent, const std::string& sName, const std::string& sArt, Vector2 vSize,
-                              Vector2 vPos, Vector2 vAnchor, const std::string& sCaption = {}, float fFont = 40) {
+                              Vector2 vPos, Vector2 vAnchor, const std::string& sCaptionKey = {}, float fFont = 40) {
         uikit::ButtonParts p;
         p.kImage = uikit::Picture(e, kParent, sName, sArt, vSize, vPos, vAnchor);
         engine::GameObject* go = p.kImage->GetGameObject();
@@ -43,7 +43,9 @@ struct MatchScreensBuilder {
         uikit::StyleButton(e, p.kButton, p.kImage, p.kEffects);
         p.kElement = go->AddComponent<calyx::UIBaseSelectable>();
         p.kElement->SetButton(p.kButton);
-        if (!sCaption.empty()) p.kCaption = uikit::Label(e, p.kImage, sName + "Caption", sCaption, fFont, {vSize.x - 20, vSize.y - 8});
+        if (!sCaptionKey.empty())
+            p.kCaption = uikit::LocalizedLabel(e, p.kImage, sName + "Caption", sCaptionKey, calyx::SheetType::UI, fFont,
+                                               {vSize.x - 20, vSize.y - 8});
         return p;
     }
 
@@ -55,15 +57,19 @@ struct MatchScreensBuilder {
         return s;
     }
 
-    // A centred panel with a title, for the menus.
-    engine::Image* Panel(engine::Component* kParent, const std::string& sTitle, Vector2 vSize, engine::Text** kTitle = nullptr) {
+    // A centred panel with a title (a key of the UI sheet; none: the screen writes it), for the menus.
+    engine::Image* Panel(engine::Component* kParent, const std::string& sTitleKey, Vector2 vSize, engine::Text** kTitle = nullptr) {
         // A veil over the board first, so the menu reads.
         engine::RectTransform* veil = uikit::Stretch(e, kParent, "Veil");
         auto* vi = veil->GetGameObject()->AddComponent<engine::Image>();
         vi->SetColor({0.05f, 0.03f, 0.12f, 0.55f});
         engine::Image* panel = uikit::Picture(e, kParent, "Panel", "ui/panel", vSize);
-        engine::Text* t = uikit::Label(e, panel, "Title", sTitle, 72, {vSize.x - 80, 110}, {0, vSize.y / 2 - 90},
-                                       TextAnchor::MiddleCenter, uikit::kGoldColor);
+        engine::Text* t = sTitleKey.empty()
+                              ? uikit::Label(e, panel, "Title", "", 72, {vSize.x - 80, 110}, {0, vSize.y / 2 - 90},
+                                             TextAnchor::MiddleCenter, uikit::kGoldColor)
+                              : uikit::LocalizedLabel(e, panel, "Title", sTitleKey, calyx::SheetType::UI, 72,
+                                                      {vSize.x - 80, 110}, {0, vSize.y / 2 - 90}, TextAnchor::MiddleCenter,
+                                                      uikit::kGoldColor);
         if (kTitle) *kTitle = t;
         return panel;
     }
@@ -132,7 +138,7 @@ struct MatchScreensBuilder {
         engine::Text* title = nullptr;
         engine::Image* panel = Panel(s, "", {1300, 720}, &title);
         s->m_tTitle = title;
-        uikit::ButtonParts play = Button(panel, "Play", "ui/button", {360, 120}, {0, -250}, {0.5f, 0.5f}, "Play", 54);
+        uikit::ButtonParts play = Button(panel, "Play", "ui/button", {360, 120}, {0, -250}, {0.5f, 0.5f}, "UI_PLAY", 54);
         engine::Ref<UIGameStartState> self(s);
         play.kButton->OnClick.Subscribe([self] {
             if (self) self->StartGame();
@@ -140,8 +146,22 @@ struct MatchScreensBuilder {
         s->m_uiPlayButton = play.kElement;
         s->AddSelectableElement(play.kElement);
         s->m_kInitialSelection = play.kElement;
-        uikit::Label(e, panel, "Hint", "Your towers for this defence", 40, {1100, 60}, {0, 180}, TextAnchor::MiddleCenter,
-                     uikit::kDimColor);
+        // Back to the wheel, with Esc or the controller's B too.
+        uikit::ButtonParts back = Button(panel, "Back", "ui/button", {260, 110}, {-430, -250}, {0.5f, 0.5f}, "UI_BACK", 46);
+        back.kButton->OnClick.Subscribe([self] {
+            if (self) self->OnCancel();
+        });
+        engine::Navigation nav = back.kButton->GetNavigation();
+        nav.mode = engine::Navigation::Mode::Explicit;
+        nav.selectOnRight = play.kButton;
+        back.kButton->SetNavigation(nav);
+        s->m_uiBackButton = back.kElement;
+        s->AddSelectableElement(back.kElement);
+        s->AddInputBinding([self](const engine::InputActionEventData&) {
+            if (self) self->OnCancel();
+        }, engine::InputActionEventType::ButtonJustPressed, Action::UICancel);
+        uikit::LocalizedLabel(e, panel, "Hint", "UI_START_HINT", calyx::SheetType::UI, 40, {1100, 60}, {0, 180},
+                              TextAnchor::MiddleCenter, uikit::kDimColor);
         engine::Ref<engine::Image> rowParent(panel);
         engine::Engine* pe = &e;
         s->m_fnBuildRow = [pe, s, rowParent] {
@@ -201,7 +221,8 @@ struct MatchScreensBuilder {
         uikit::ButtonParts ne = Button(s, "NewEnemy", "ui/button", {150, 150}, {100, -HudInsets::kTop - 100}, {0, 1});
         s->m_imgNewEnemy = uikit::Picture(e, ne.kImage, "Enemy", "ui/play", {110, 110});
         s->m_imgNewEnemy->SetRaycastTarget(false);
-        uikit::Label(e, ne.kImage, "New", "New!", 30, {150, 40}, {0, -95}, TextAnchor::MiddleCenter, uikit::kGoldColor);
+        uikit::LocalizedLabel(e, ne.kImage, "New", "UI_NEW_BADGE", calyx::SheetType::UI, 30, {150, 40}, {0, -95},
+                              TextAnchor::MiddleCenter, uikit::kGoldColor);
         ne.kButton->OnClick.Subscribe([self] {
             if (self) self->ShowEnemyInfo();
         });
@@ -274,12 +295,12 @@ struct MatchScreensBuilder {
     UIGamePauseState* Pause(engine::Canvas* canvas, UIGameManager* mgr) {
         auto* s = State<UIGamePauseState>(canvas, "Pause");
         s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
-        engine::Image* panel = Panel(s, "Paused", {900, 720});
+        engine::Image* panel = Panel(s, "UI_PAUSED", {900, 720});
         engine::Ref<UIGamePauseState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts resume = Button(panel, "Resume", "ui/button", {460, 120}, {0, 110}, {0.5f, 0.5f}, "Resume", 50);
-        uikit::ButtonParts restart = Button(panel, "Restart", "ui/button", {460, 120}, {0, -30}, {0.5f, 0.5f}, "Restart", 50);
-        uikit::ButtonParts quit = Button(panel, "Quit", "ui/button", {460, 120}, {0, -170}, {0.5f, 0.5f}, "Quit", 50);
+        uikit::ButtonParts resume = Button(panel, "Resume", "ui/button", {460, 120}, {0, 110}, {0.5f, 0.5f}, "UI_RESUME", 50);
+        uikit::ButtonParts restart = Button(panel, "Restart", "ui/button", {460, 120}, {0, -30}, {0.5f, 0.5f}, "UI_RESTART", 50);
+        uikit::ButtonParts quit = Button(panel, "Quit", "ui/button", {460, 120}, {0, -170}, {0.5f, 0.5f}, "UI_EXIT", 50);
         resume.kButton->OnClick.Subscribe([self] {
             if (self) self->Resume();
         });
@@ -310,11 +331,11 @@ struct MatchScreensBuilder {
     UIGameOverState* GameOver(engine::Canvas* canvas, UIGameManager* mgr) {
         auto* s = State<UIGameOverState>(canvas, "GameOver");
         s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
-        engine::Image* panel = Panel(s, "Bodrin woke up!", {1000, 620});
-        uikit::Label(e, panel, "Message", "The enemies reached the centre.", 44, {900, 80}, {0, 80});
+        engine::Image* panel = Panel(s, "UI_GAME_OVER", {1000, 620});
+        uikit::LocalizedLabel(e, panel, "Message", "UI_GAME_OVER_TEXT", calyx::SheetType::UI, 44, {900, 80}, {0, 80});
         engine::Ref<UIGameManager> m(mgr);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -60}, {0.5f, 0.5f}, "Retry", 50);
-        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {460, 120}, {0, -200}, {0.5f, 0.5f}, "Menu", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {460, 120}, {0, -60}, {0.5f, 0.5f}, "UI_RETRY", 50);
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {460, 120}, {0, -200}, {0.5f, 0.5f}, "UI_MENU", 50);
         retry.kButton->OnClick.Subscribe([m] {
             if (m) m->Restart();
         });
@@ -329,7 +350,7 @@ struct MatchScreensBuilder {
         auto* s = State<UISuccessState>(canvas, "Success");
         s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
         engine::Text* title = nullptr;
-        engine::Image* panel = Panel(s, "Victory!", {1100, 720}, &title);
+        engine::Image* panel = Panel(s, "UI_VICTORY", {1100, 720}, &title);
         s->m_tTitle = title;
         for (int i = 0; i < 3; ++i)
             s->m_akStars[static_cast<std::size_t>(i)] =
@@ -337,10 +358,11 @@ struct MatchScreensBuilder {
                                {(i - 1) * 230.0f, i == 1 ? 80.0f : 55.0f});
         engine::Ref<UISuccessState> self(s);
         engine::Ref<UIGameManager> m(mgr);
-        // Menu and next level side by side, retry under them; the state links them.
-        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {400, 110}, {-230, -150}, {0.5f, 0.5f}, "Menu", 50);
-        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {400, 110}, {230, -150}, {0.5f, 0.5f}, "Next level", 50);
-        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {400, 110}, {0, -280}, {0.5f, 0.5f}, "Retry", 50);
+        // Menu and next level side by side, retry under them; the state links them. Clear of
+        // the panel's corner rivets.
+        uikit::ButtonParts menu = Button(panel, "Menu", "ui/button", {380, 110}, {-210, -115}, {0.5f, 0.5f}, "UI_MENU", 50);
+        uikit::ButtonParts next = Button(panel, "NextLevel", "ui/button", {380, 110}, {210, -115}, {0.5f, 0.5f}, "UI_NEXT_LEVEL", 50);
+        uikit::ButtonParts retry = Button(panel, "Retry", "ui/button", {380, 110}, {0, -240}, {0.5f, 0.5f}, "UI_RETRY", 50);
         menu.kButton->OnClick.Subscribe([m] {
             if (m) m->BackToMenu();
         });

@@ -16,6 +16,7 @@
 #include "game/profile/DataManager.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
+#include "game/ui/UiKit.h"
 #include "game/rings/Slot.h"
 #include "game/rings/SlotsManager.h"
 #include "game/towers/BaseTower.h"
@@ -31,9 +32,9 @@ duskmere::GameplayManager* MatchOf(const BaseGameplayManager& m) { return dynami
 
 const char* HintOf(eTutorial e) {
     switch (e) {
-        case eTutorial::PlaceTower: return "Tap the glowing slot and pick a tower to build it";
-        case eTutorial::UpgradeTower: return "Tap the tower on the glowing slot and upgrade it (you can sell towers there too)";
-        case eTutorial::TurnBattleground: return "Drag around Bodrin to turn the ring (keys: A / D, pad: shoulders)";
+        case eTutorial::PlaceTower: return "TUT_PLACE_TOWER";
+        case eTutorial::UpgradeTower: return "TUT_UPGRADE_TOWER";
+        case eTutorial::TurnBattleground: return "TUT_TURN_BATTLEGROUND";
         default: return "";
     }
 }
@@ -181,7 +182,7 @@ void TutorialManager::ActivateTutorial(int iIndex) {
     DataManager::UnlockTutorial(e.kData.Tutorial());
     engine::Log::Message("TutorialManager - ActivateTutorial(). {}", ToString(e.kData.Tutorial()));
     if (m_tHint) {
-        m_tHint->SetText(HintOf(e.kData.Tutorial()));
+        m_tHint->SetText(uikit::Text(HintOf(e.kData.Tutorial()), "TUT_BUTTONS"));
         m_tHint->GetGameObject()->SetActive(true);
     }
     m_fHandTime = 0;

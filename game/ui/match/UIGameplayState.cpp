@@ -20,14 +20,17 @@
 #include "framework/calyx/input/InputConsts.h"
 #include "game/content/ArtManifest.h"
 #include "game/content/GameContent.h"
+#include "game/match/CameraFraming.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
+#include "game/match/PlayerBase.h"
 #include "game/rings/Circle.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/BaseTower.h"
 #include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerManager.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/match/MatchScreens.h"
 #include "game/ui/match/Tutorials.h"
 #include "game/ui/popups/PopupManager.h"
@@ -165,13 +168,37 @@ void UIGameplayState::ShowInternal() {
 void UIGameplayState::ShowCompleted() {
     calyx::ControllerManager::SwitchToControllerMap(calyx::InputConsts::Category::Default);
     BaseUIGameState::ShowCompleted();
+    // A match won or lost while the start screen left (a level without waves) ends here.
+    if (GameplayManager* m = Match(); m && m->MatchEnd() != GameplayManager::eMatchEnd::None) {
+        OnMatchEnd(m->MatchEnd() == GameplayManager::eMatchEnd::Success);
+        return;
+    }
     // A pause asked while this screen was still coming in (the window lost focus as the
     // match started) found nobody listening: open its menu now.
     if (GameplayManager* m = Match(); m && m->CurrentPause() == eGameplayPauses::Pause)
         if (UIGameManager* g = GameManager()) g->ChangeStateAsync(eUIGameStates::Pause);
 }
 
+void UIGameplayState::LayOutTopBar() {
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
+    const bool bNarrow = canvas && canvas->CanvasSize().x < mk_fNarrowCanvasWidth;
+    if (bNarrow == m_bNarrowLayout) return;
+    m_bNarrowLayout = bNarrow;
+    // A narrow screen (portrait) has no room for the wave and its gauge between the coins and
+    // the buttons: they go to a row under the strip, on the right.
+    auto place = [](engine::Component* c, engine::Vector2 vAnchor, engine::Vector2 vPos) {
+        if (auto* rt = c ? c->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+            rt->SetAnchors(vAnchor, vAnchor);
+            rt->SetAnchoredPosition(vPos);
+        }
+    };
+    const float y = bNarrow ? -HudInsets::kTop - 75 : -HudInsets::kTop / 2;
+    place(m_tWaves.Get(), bNarrow ? engine::Vector2{1, 1} : engine::Vector2{0.5f, 1}, {bNarrow ? -440.0f : -120.0f, y});
+    place(m_uiSkipWaveButton.Get(), bNarrow ? engine::Vector2{1, 1} : engine::Vector2{0.5f, 1}, {bNarrow ? -220.0f : 90.0f, y});
+}
+
 void UIGameplayState::OnFrame() {
+    LayOutTopBar();
     if (IsShown() && !Gated()) RotateRingsByStick();
     // Values change rarely; the texts only when they do.
     RefreshCoins();
@@ -266,7 +293,7 @@ void UIGameplayState::OnWavePreparationStarted(int) {
 void UIGameplayState::OnWaveStarted(int iWave) {
     GameplayManager* m = Match();
     SpawnManager* s = m ? m->SpawnManager() : nullptr;
-    if (m_tWaves && s) m_tWaves->SetText(fmt::format("Wave {}/{}", iWave + 1, s->TotalWaves()));
+    if (m_tWaves && s) m_tWaves->SetText(uikit::Fill(uikit::Text("UI_WAVE_OF"), {std::to_string(iWave + 1), std::to_string(s->TotalWaves())}));
     m_fGaugeDuration = 0;
     if (m_imgWaveDelay) m_imgWaveDelay->SetFillAmount(0);
     if (m_uiSkipWaveButton) m_uiSkipWaveButton->GetGameObject()->SetActive(false);
@@ -274,7 +301,7 @@ void UIGameplayState::OnWaveStarted(int iWave) {
 
 void UIGameplayState::OnFinalWave() {
     if (m_tBanner) {
-        m_tBanner->SetText("Final wave!");
+        m_tBanner->SetText(uikit::Text("UI_FINAL_WAVE"));
         m_fBannerTime = 3.0f;
     }
 }
@@ -389,6 +416,8 @@ void UIGameplayState::SelectSlot(Slot* kSlot) {
         focus = c->SelectableObject();
     }
     if (auto clip = GameContent::Sound(GetEngine(), "Rings/SlotOpen")) calyx::AudioManager::PlaySFX(clip, 0.6f);
+    // Bodrin's counter would peek out from under the menu.
+    VeilLives(true);
     if (focus && calyx::ControllerManager::HasController()) UpdateSelection(focus);
     OnSlotSelection.Raise(kSlot);
 }
@@ -398,6 +427,13 @@ void UIGameplayState::HideTowerMenu() {
     if (UITowerManagementMenu* mm = m_kTowerManagementMenu.Get(); mm && (mm->IsShown() || mm->IsShowing())) mm->Hide();
     m_kSelectedSlot = nullptr;
     HideAttackDistance();
+    VeilLives(false);
+}
+
+void UIGameplayState::VeilLives(bool bVeiled) {
+    GameplayManager* m = Match();
+    PlayerBase* base = m ? m->PlayerBase() : nullptr;
+    if (LifeOverBelly* lives = base ? base->LivesCounter() : nullptr) lives->SetVeiled(bVeiled);
 }
 
 void UIGameplayState::BuildTower(eTowerType eTower) {

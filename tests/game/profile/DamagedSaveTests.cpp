@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "game/profile/DataManager.h"
-#include "tests/framework/persistence/SaveStoreFixture.h"
+#include "tests/game/profile/ProfileFixture.h"
 
 namespace duskmere {
 namespace {
@@ -28,24 +28,13 @@ using calyx::test::WriteRaw;
 // The two good profiles of a player: the older one ends up in the backup.
 constexpr std::int64_t kBackupCoins = 30, kMainCoins = 40;
 
-class DamagedSave : public calyx::test::SaveStoreFixture {
+class DamagedSave : public test::ProfileFixture {
 public:
     // The table's cases reach these from outside the fixture.
     using SaveStoreFixture::BackupFile;
     using SaveStoreFixture::SaveFile;
+    using ProfileFixture::Restart;
 
-    void SetUp() override {
-        SaveStoreFixture::SetUp();
-        DataManager::ResetForTests();
-    }
-    void TearDown() override {
-        DataManager::ResetForTests();
-        SaveStoreFixture::TearDown();
-    }
-    void Restart() {
-        FreshProcess();
-        DataManager::ResetForTests();
-    }
     // Two saves: the main file holds kMainCoins, the backup kBackupCoins.
     void TwoGoodSaves() {
         for (std::int64_t coins : {kBackupCoins, kMainCoins}) {

@@ -3,28 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/framework/persistence/SaveStoreFixture.h"
+#include "tests/game/profile/ProfileFixture.h"
 
 namespace duskmere {
 namespace {
 
 using calyx::SaveLoad;
 
-class DataManagerTest : public calyx::test::SaveStoreFixture {
+class DataManagerTest : public test::ProfileFixture {
 protected:
-    void SetUp() override {
-        SaveStoreFixture::SetUp();
-        DataManager::ResetForTests();
-    }
-    void TearDown() override {
-        DataManager::ResetForTests();
-        SaveStoreFixture::TearDown();
-    }
-    // A new run of the game: store and profile both start from nothing.
-    void Restart() {
-        FreshProcess();
-        DataManager::ResetForTests();
-    }
     // A file holding exactly these entries, written through the store.
     template <class Fill>
     void WriteFile(Fill fill) {
