@@ -151,6 +151,8 @@ bool WorldRenderer::BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL
     SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer);
     RenderStats held;
+    m_drawnMinX = m_drawnMinY = 1e30f;
+    m_drawnMaxX = m_drawnMaxY = -1e30f;
     m_batchStore.Begin(renderer);
     m_batch = &m_batchStore;
     for (std::size_t i = 0; i < count; ++i) ++(DrawItem(m_items[i]) ? held.drawn : held.culled);
@@ -159,6 +161,17 @@ bool WorldRenderer::BuildBackdrop(SDL_Renderer* renderer, std::size_t count, SDL
     m_batch = nullptr;
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(m_backdrop.texture, SDL_BLENDMODE_NONE);
+    // Beyond what its items cover the backdrop is the background: only that part is copied.
+    // A pixel of margin covers the rasterisers' rounding.
+    if (m_drawnMaxX < m_drawnMinX) {
+        m_backdrop.box = {0, 0, 0, 0};
+    } else {
+        const int x0 = std::clamp(static_cast<int>(std::floor(m_drawnMinX)) - 2, 0, w);
+        const int y0 = std::clamp(static_cast<int>(std::floor(m_drawnMinY)) - 2, 0, h);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(m_drawnMaxX)) + 2, 0, w);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(m_drawnMaxY)) + 2, 0, h);
+        m_backdrop.box = {x0, y0, x1 - x0, y1 - y0};
+    }
     m_backdrop.looks.assign(m_looks.begin(), m_looks.begin() + static_cast<std::ptrdiff_t>(count));
     m_backdrop.stats = held;
     stats.drawCalls += held.drawCalls;
@@ -220,7 +233,22 @@ RenderStats WorldRenderer::Render(Engine& engine, SDL_Renderer* renderer, int ou
             m_backdrop.looks.clear();
     }
     if (start > 0) {
-        SDL_RenderCopy(renderer, m_backdrop.texture, nullptr, nullptr);
+        // Background around the kept items' box, the box from the backdrop: every pixel is
+        // written once.
+        const SDL_Rect& box = m_backdrop.box;
+        const SDL_Rect around[4] = {{0, 0, outputWidth, box.y},
+                                    {0, box.y + box.h, outputWidth, outputHeight - box.y - box.h},
+                                    {0, box.y, box.x, box.h},
+                                    {box.x + box.w, box.y, outputWidth - box.x - box.w, box.h}};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        if (box.w <= 0 || box.h <= 0) {
+            SDL_RenderClear(renderer);
+        } else {
+            for (const SDL_Rect& r : around)
+                if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
+            SDL_RenderCopy(renderer, m_backdrop.texture, &box, &box);
+        }
         stats.drawn += m_backdrop.stats.drawn;
         stats.culled += m_backdrop.stats.culled;
         m_usedBackdrop = true;
@@ -268,6 +296,11 @@ void WorldRenderer::Collect(Engine& engine, const ScreenProjection& projection) 
     });
 }
 
+void WorldRenderer::NoteDrawn(float minX, float minY, float maxX, float maxY) {
+    m_drawnMinX = std::min(m_drawnMinX, minX), m_drawnMinY = std::min(m_drawnMinY, minY);
+    m_drawnMaxX = std::max(m_drawnMaxX, maxX), m_drawnMaxY = std::max(m_drawnMaxY, maxY);
+}
+
 bool WorldRenderer::OnScreen(float minX, float minY, float maxX, float maxY) const {
     return maxX >= 0 && maxY >= 0 && minX <= m_width && minY <= m_height;
 }
@@ -310,6 +343,7 @@ bool WorldRenderer::DrawSprite(const SpriteRenderer& r) {
         minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
     }
     if (!OnScreen(minX, minY, maxX, maxY)) return false;
+    NoteDrawn(minX, minY, maxX, maxY);
     m_batch->Use(tex.texture);
 
     // Round art with a hole: its annulus.
@@ -372,6 +406,7 @@ bool WorldRenderer::DrawMesh(const MeshRenderer& r) {
         m_scratch.push_back({{s.x, s.y}, ToSdlColor(c), {0, 0}});
     }
     if (!OnScreen(minX, minY, maxX, maxY)) return false;
+    NoteDrawn(minX, minY, maxX, maxY);
     m_batch->Use(nullptr);
     int base = -1;
     for (const SDL_Vertex& v : m_scratch) {

@@ -6,8 +6,9 @@
 //
 // What does not move is drawn once: when the first sprites and meshes of the order (the
 // board under everything) look the same as in the frame before, they are drawn into a
-// texture of the screen's size, and later frames copy that texture instead of clearing and
-// drawing them again, for as long as each of them still looks the same. Copying gives the
+// texture of the screen's size, and later frames copy the part of it they cover (and fill the
+// rest with the background) instead of clearing and drawing them again, for as long as each
+// of them still looks the same. Copying gives the
 // very pixels drawing would. Only on SDL's software renderer, the one that gains.
 
 #include <SDL.h>
@@ -84,6 +85,8 @@ private:
     bool DrawLine(const LineRenderer& r);
     bool DrawParticles(const ParticleSystem& p, const ParticleSystemRenderer* look);
     bool OnScreen(float minX, float minY, float maxX, float maxY) const;
+    // Grows the box of what was drawn (screen pixels).
+    void NoteDrawn(float minX, float minY, float maxX, float maxY);
     bool DrawItem(const Item& item);
     // What decides an item's pixels, or 0 for one that is never kept (lines, particles).
     std::uint64_t LookOf(const Item& item, std::uint64_t frame) const;
@@ -101,6 +104,7 @@ private:
         int width = 0, height = 0;
         std::vector<std::uint64_t> looks;  // of the items it holds, in order
         RenderStats stats;                 // theirs
+        SDL_Rect box{0, 0, 0, 0};          // the pixels they may have touched
     } m_backdrop;
     std::vector<SDL_Vertex> m_scratch;
     ScreenProjection m_projection;
@@ -109,6 +113,7 @@ private:
     std::vector<Vector2> m_screenPoints;
     float m_width = 0, m_height = 0;
     bool m_usedBackdrop = false;
+    float m_drawnMinX = 0, m_drawnMinY = 0, m_drawnMaxX = 0, m_drawnMaxY = 0;
     SDL_Renderer* m_infoFor = nullptr;
     bool m_software = false;
 };
