@@ -1,5 +1,6 @@
 #pragma once
 // Base of every behaviour. Owned by its GameObject; hooks are called by the engine:
+//   OnAttach      once, as it joins its object (active or not), before any other hook
 //   OnCreate      once, when added to an object active in the hierarchy or when it first becomes so
 //   OnEnable      each time it becomes enabled and active in the hierarchy
 //   OnDisable     each time it stops being so (its routines are stopped right after)
@@ -51,14 +52,18 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
     virtual void OnDestroy() {}
+    virtual void OnAttach() {}
 
 private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineScheduler;
+
+    // Overrides may be protected; these are private so that no override calls them: the
+    // first call of one of them tells the engine to stop calling it for this component.
+    virtual void OnFrame() { m_noFrame = true; }
+    virtual void OnLateFrame() { m_noLateFrame = true; }
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
@@ -68,7 +73,10 @@ private:
     bool m_queuedFirst = false;     // waiting for OnFirstFrame
     bool m_destroyed = false;
     bool m_pendingDestroy = false;
-    std::ptrdiff_t m_frameSlot = -1;  // index in the engine's per-frame list
+    bool m_noFrame = false;         // OnFrame is not overridden
+    bool m_noLateFrame = false;     // OnLateFrame is not overridden
+    std::ptrdiff_t m_frameSlot = -1;  // index in the engine's OnFrame list
+    std::ptrdiff_t m_lateSlot = -1;   // index in the engine's OnLateFrame list
     std::vector<detail::RoutineTask*> m_routines;
 };
 

@@ -39,6 +39,7 @@ Engine::~Engine() {
     m_pendingDestroys.clear();
     m_firstFrameQueue.clear();
     m_frameList.clear();
+    m_lateList.clear();
     m_deadComponents.clear();
     m_deadObjects.clear();
     m_objects.clear();
@@ -134,6 +135,8 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.m_localRotation = rot;
             go->m_transform.m_localScale = scale;
             go->m_transform.InvalidateWorld();
+            go->m_transform.TouchLayout();
+            go->m_transform.TouchLayoutPlacement();
             go->m_activeSelf = active;
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.
@@ -244,6 +247,8 @@ void Engine::DestroyComponentNow(Component& c) {
             m_deadComponents.push_back(std::move(*it));
             list.erase(it);
             go.m_componentRevision = ++m_componentSerial;
+            if (auto* watcher = dynamic_cast<ILayoutWatcher*>(&c)) go.m_transform.UnwatchLayout(watcher);
+            go.m_transform.TouchLayout();
             break;
         }
     }
@@ -337,25 +342,45 @@ void Engine::SyncComponentNow(Component& c) {
     }
 }
 
+namespace {
+
+void AddTo(std::vector<Component*>& list, std::ptrdiff_t& slot, Component& c) {
+    if (slot >= 0) return;
+    slot = static_cast<std::ptrdiff_t>(list.size());
+    list.push_back(&c);
+}
+
+void RemoveFrom(std::vector<Component*>& list, std::ptrdiff_t& slot, std::size_t& holes) {
+    if (slot < 0) return;
+    list[static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+    ++holes;
+}
+
+template <class Slot>
+void Compact(std::vector<Component*>& list, std::size_t& holes, Slot slotOf) {
+    if (holes == 0) return;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) slotOf(*list[i]) = static_cast<std::ptrdiff_t>(i);
+    holes = 0;
+}
+
+}  // namespace
+
 void Engine::RegisterFrame(Component& c) {
-    if (c.m_frameSlot >= 0) return;
-    c.m_frameSlot = static_cast<std::ptrdiff_t>(m_frameList.size());
-    m_frameList.push_back(&c);
+    if (!c.m_noFrame) AddTo(m_frameList, c.m_frameSlot, c);
+    if (!c.m_noLateFrame) AddTo(m_lateList, c.m_lateSlot, c);
 }
 
 void Engine::UnregisterFrame(Component& c) {
-    if (c.m_frameSlot < 0) return;
-    m_frameList[static_cast<std::size_t>(c.m_frameSlot)] = nullptr;
-    c.m_frameSlot = -1;
-    ++m_frameHoles;
+    RemoveFrom(m_frameList, c.m_frameSlot, m_frameHoles);
+    RemoveFrom(m_lateList, c.m_lateSlot, m_lateHoles);
 }
 
-void Engine::CompactFrameList() {
-    if (m_iterating > 0 || m_frameHoles == 0) return;
-    std::erase(m_frameList, nullptr);
-    for (std::size_t i = 0; i < m_frameList.size(); ++i)
-        m_frameList[i]->m_frameSlot = static_cast<std::ptrdiff_t>(i);
-    m_frameHoles = 0;
+void Engine::CompactFrameLists() {
+    if (m_iterating > 0) return;
+    Compact(m_frameList, m_frameHoles, [](Component& c) -> std::ptrdiff_t& { return c.m_frameSlot; });
+    Compact(m_lateList, m_lateHoles, [](Component& c) -> std::ptrdiff_t& { return c.m_lateSlot; });
 }
 
 void Engine::RemoveFromFirstFrameQueue(Component& c) {
@@ -439,8 +464,13 @@ void Engine::Step() {
     // 3
     TickAll(TickStage::BeforeFrame);
     ++m_iterating;
-    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
-        if (Component* c = m_frameList[i]; c && c->m_started) c->OnFrame();
+    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i) {
+        Component* c = m_frameList[i];
+        if (!c || !c->m_started) continue;
+        c->OnFrame();
+        // The empty base hook ran: this component never needs the call.
+        if (c->m_noFrame) RemoveFrom(m_frameList, c->m_frameSlot, m_frameHoles);
+    }
     --m_iterating;
     // 4
     m_routines.ResumeWaiting();
@@ -448,8 +478,12 @@ void Engine::Step() {
     TickAll(TickStage::AfterRoutines);
     // 6
     ++m_iterating;
-    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
-        if (Component* c = m_frameList[i]; c && c->m_started) c->OnLateFrame();
+    for (std::size_t i = 0, n = m_lateList.size(); i < n; ++i) {
+        Component* c = m_lateList[i];
+        if (!c || !c->m_started) continue;
+        c->OnLateFrame();
+        if (c->m_noLateFrame) RemoveFrom(m_lateList, c->m_lateSlot, m_lateHoles);
+    }
     --m_iterating;
     // 7
     if (m_presenter) m_presenter->Present(*this);
@@ -457,7 +491,7 @@ void Engine::Step() {
     m_routines.ResumeEndOfFrame();
     ProcessDeferredDestroys();
 
-    CompactFrameList();
+    CompactFrameLists();
     m_routines.Compact();
     m_stepping = false;
     FreeGraveyardIfSafe();

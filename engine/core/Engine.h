@@ -6,7 +6,8 @@
 //   1 finished background loads are applied; input is pumped
 //   2 OnFirstFrame of components enabled since the last frame
 //   3 before-frame tickers (the input mapper), then OnFrame of every live component, in
-//     the order they were enabled
+//     the order they were enabled (a component without its own OnFrame drops out after
+//     the first call; likewise for OnLateFrame)
 //   4 routines waiting on a frame, a time, a predicate or another routine
 //   5 tickers (tweens, clip animations), in order
 //   6 OnLateFrame
@@ -14,6 +15,7 @@
 //   8 end-of-frame routines; deferred destroys
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +92,11 @@ public:
     void AddTicker(ITicker* ticker, int order = 0, TickStage stage = TickStage::AfterRoutines);
     void RemoveTicker(ITicker* ticker);
 
+    // Changes whenever a transform laid out by the UI moves or changes parent, or a layout
+    // component changes (see Transform::WatchLayout): equal values mean no layout input moved.
+    std::uint64_t LayoutSerial() const { return m_layoutSerial; }
+    void TouchLayout() { ++m_layoutSerial; }
+
     // Live objects (for diagnostics and tests).
     std::size_t ObjectCount() const { return m_objects.size() - m_objectHoles; }
 
@@ -127,7 +134,7 @@ private:
     void SyncComponent(Component& component);
     void SyncComponentNow(Component& component);
     void RemoveFromFirstFrameQueue(Component& component);
-    void CompactFrameList();
+    void CompactFrameLists();
     void RunFirstFrames();
     void ProcessDeferredDestroys();
     void TickAll(TickStage stage);
@@ -157,13 +164,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_deadObjects;
     std::vector<std::unique_ptr<Component>> m_deadComponents;
 
+    // Enabled components that (as far as seen) override OnFrame / OnLateFrame, in enable order.
     std::vector<Component*> m_frameList;
     std::size_t m_frameHoles = 0;
+    std::vector<Component*> m_lateList;
+    std::size_t m_lateHoles = 0;
     std::vector<Component*> m_firstFrameQueue;
     std::vector<Component*> m_firstFrameBatch;
     std::vector<PendingDestroy> m_pendingDestroys;
     std::vector<PendingDestroy> m_destroyBatch;
     std::uint64_t m_componentSerial = 0;  // see GameObject::ComponentRevision
+    std::uint64_t m_layoutSerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;

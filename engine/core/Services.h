@@ -4,7 +4,7 @@
 // scene object of their engine, so objects may unregister from them in OnDisable/OnDestroy.
 
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,16 +31,26 @@ public:
         else
             made = std::make_unique<T>();
         T& ref = *made;
-        m_entries.push_back({std::type_index(typeid(T)), std::unique_ptr<void, void (*)(void*)>(
-                                                             made.release(), [](void* p) { delete static_cast<T*>(p); })});
+        m_absent.clear();
+        m_entries.push_back({&typeid(T), std::unique_ptr<void, void (*)(void*)>(
+                                             made.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
     }
 
     // The engine's T, or null when nothing has asked for it yet.
     template <class T>
     T* Find() const {
+        // Within one binary a type has one type_info: the address settles it. Comparing by
+        // name (a string compare for every other entry) is left for a copy from another module.
+        const std::type_info& want = typeid(T);
         for (const Entry& e : m_entries)
-            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.object.get());
+            if (e.type == &want) return static_cast<T*>(e.object.get());
+        // Asked for often and not there (an optional service): remembered until one is added.
+        for (const std::type_info* t : m_absent)
+            if (t == &want) return nullptr;
+        for (const Entry& e : m_entries)
+            if (*e.type == want) return static_cast<T*>(e.object.get());
+        m_absent.push_back(&want);
         return nullptr;
     }
 
@@ -50,11 +60,12 @@ public:
 
 private:
     struct Entry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<void, void (*)(void*)> object;
     };
     Engine& m_engine;
     std::vector<Entry> m_entries;
+    mutable std::vector<const std::type_info*> m_absent;
 };
 
 }  // namespace engine

@@ -46,6 +46,18 @@ void Transform::InvalidateWorld() {
     for (Transform* c : m_children) c->InvalidateWorld();
 }
 
+void Transform::TouchLayout() {
+    if (!m_layoutWatched) return;
+    m_gameObject->m_engine->TouchLayout();
+    if (m_layoutWatcher) m_layoutWatcher->OnLayoutInputChanged();
+}
+
+void Transform::TouchLayoutPlacement() {
+    if (!m_layoutWatchedWhole) return;
+    m_gameObject->m_engine->TouchLayout();
+    if (m_layoutWatcher) m_layoutWatcher->OnLayoutInputChanged();
+}
+
 Vector3 Transform::Position() const {
     EnsureWorld();
     return m_worldPosition;
@@ -59,6 +71,7 @@ void Transform::SetLocalPosition(Vector3 local) {
     if (SameBits(local, m_localPosition)) return;
     m_localPosition = local;
     InvalidateWorld();
+    TouchLayout();
 }
 
 Quaternion Transform::Rotation() const {
@@ -75,12 +88,14 @@ void Transform::SetLocalRotation(Quaternion local) {
     if (SameBits(q, m_localRotation)) return;
     m_localRotation = q;
     InvalidateWorld();
+    TouchLayoutPlacement();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     if (SameBits(scale, m_localScale)) return;
     m_localScale = scale;
     InvalidateWorld();
+    TouchLayoutPlacement();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -202,6 +217,7 @@ void Transform::DetachFromParent() {
         if (it != list.end()) list.erase(it);
         m_parent = nullptr;
         InvalidateWorld();
+        TouchLayout();
     } else if (Scene* s = m_gameObject->m_scene) {
         s->RemoveRoot(m_gameObject);
     }
@@ -243,6 +259,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
 
     InvalidateWorld();
+    TouchLayout();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -16,6 +16,15 @@ class Scene;
 
 enum class Space { Self, World };
 
+// Told when a watched transform's layout input changes (see Transform::WatchLayout).
+class ILayoutWatcher {
+public:
+    virtual void OnLayoutInputChanged() = 0;
+
+protected:
+    ~ILayoutWatcher() = default;
+};
+
 class Transform : public Object {
 public:
     Vector3 Position() const;
@@ -72,6 +81,19 @@ public:
 
     GameObject* GetGameObject() const { return m_gameObject; }
 
+    // Laid out by the UI: from now on a change of the local position or of the parent (and
+    // with wholePlacement also of the rotation and scale) bumps the engine's layout serial,
+    // so a layout pass with nothing moved can be skipped, and tells the watcher, if any.
+    void WatchLayout(bool wholePlacement = false, ILayoutWatcher* watcher = nullptr) {
+        m_layoutWatched = true;
+        m_layoutWatchedWhole = m_layoutWatchedWhole || wholePlacement;
+        if (watcher) m_layoutWatcher = watcher;
+    }
+    // Forgets the watcher (it is going away); the serial is still bumped.
+    void UnwatchLayout(const ILayoutWatcher* watcher) {
+        if (m_layoutWatcher == watcher) m_layoutWatcher = nullptr;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -83,6 +105,8 @@ private:
     // so the walk stops at the first stale one.
     void InvalidateWorld();
     void EnsureWorld() const;
+    void TouchLayout();
+    void TouchLayoutPlacement();
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -94,6 +118,9 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::One();
     mutable bool m_worldValid = false;
+    bool m_layoutWatched = false;
+    bool m_layoutWatchedWhole = false;
+    ILayoutWatcher* m_layoutWatcher = nullptr;
 };
 
 }  // namespace engine

@@ -254,6 +254,7 @@ void InputMapper::Recompute(const InputState& input) {
                 }
             }
         }
+        p->m_anyActive = false;
         for (std::size_t i = 0; i < m_actions.size(); ++i) {
             InputPlayer::ActionState& s = p->m_states[i];
             s.prevHeld = s.held;
@@ -265,6 +266,8 @@ void InputMapper::Recompute(const InputState& input) {
             s.negTapped = tapNeg[i];
             // A press or release this frame shows as a change next frame too.
             if (s.held != s.prevHeld || s.negHeld != s.prevNegHeld || s.tapped || s.negTapped) settled = false;
+            if (s.held || s.prevHeld || s.negHeld || s.prevNegHeld || s.tapped || s.negTapped || s.value != 0)
+                p->m_anyActive = true;
         }
     }
     m_settled = settled;
@@ -317,6 +320,8 @@ void InputMapper::DispatchEvents() {
     if (frame == m_dispatchedFrame) return;
     m_dispatchedFrame = frame;
     for (auto& p : m_players) {
+        // Every delegate wants a held, pressed, released or moved action: none to call.
+        if (!p->m_anyActive) continue;
         // A snapshot: delegates added by a callback start next frame, removed ones stop now.
         m_snapshot.assign(p->m_delegates.begin(), p->m_delegates.end());
         for (const auto& d : m_snapshot) {

@@ -163,6 +163,7 @@ private:
     std::string m_name;
     std::vector<ControllerMap> m_maps;
     std::vector<ActionState> m_states;  // indexed by action position in the mapper's table
+    bool m_anyActive = false;           // some state is held, tapped, just released or off zero
     std::vector<std::shared_ptr<Delegate>> m_delegates;
     Token m_nextToken = 0;
 };

@@ -35,6 +35,11 @@ std::optional<RaycastHit> Physics::Raycast(Engine& engine, const Ray& ray, float
     return Raycast(engine, ray.origin, ray.direction, maxDistance, layerMask);
 }
 
+void Physics::OverlapPoint(Engine& engine, Vector2 point, std::uint32_t layerMask, std::vector<Collider*>& out) {
+    out.clear();
+    if (const PhysicsWorld* world = PhysicsWorld::Find(engine)) world->OverlapPoint(point, layerMask, out);
+}
+
 std::vector<Collider*> Physics::OverlapPoint(Engine& engine, Vector2 point, std::uint32_t layerMask) {
     const PhysicsWorld* world = PhysicsWorld::Find(engine);
     return world ? world->OverlapPoint(point, layerMask) : std::vector<Collider*>{};

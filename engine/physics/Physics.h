@@ -33,6 +33,8 @@ public:
     static std::optional<RaycastHit> Raycast(Engine& engine, const Ray& ray, float maxDistance = kInfinity,
                                              std::uint32_t layerMask = kAllLayers);
     static std::vector<Collider*> OverlapPoint(Engine& engine, Vector2 point, std::uint32_t layerMask = kAllLayers);
+    // The same into a caller's buffer (cleared first), for queries made every frame.
+    static void OverlapPoint(Engine& engine, Vector2 point, std::uint32_t layerMask, std::vector<Collider*>& out);
     static std::vector<Collider*> OverlapCircle(Engine& engine, Vector2 center, float radius,
                                                 std::uint32_t layerMask = kAllLayers);
 };

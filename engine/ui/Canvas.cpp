@@ -25,9 +25,13 @@ void Canvas::SetReferenceResolution(Vector2 r) {
         return;
     }
     m_referenceResolution = r;
+    MarkLayoutChanged();
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) { m_match = std::clamp(match, 0.0f, 1.0f); }
+void Canvas::SetMatchWidthOrHeight(float match) {
+    m_match = std::clamp(match, 0.0f, 1.0f);
+    MarkLayoutChanged();
+}
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
@@ -82,6 +86,21 @@ void Canvas::UpdateLayout() const {
     else
         DriveRootTransform();
 }
+
+void Canvas::UpdateChangedLayout() const {
+    if (RectTransform* rt = GetRectTransform())
+        rt->SyncChanged();
+    else
+        DriveRootTransform();
+}
+
+void Canvas::MarkLayoutChanged() const {
+    GetEngine().TouchLayout();
+    if (RectTransform* rt = GetRectTransform()) rt->MarkLayoutChanged();
+}
+
+// A root canvas places its whole Transform (position, rotation and scale) at each layout pass.
+void Canvas::OnAttach() { GetTransform()->WatchLayout(true); }
 
 void Canvas::OnCreate() {
     if (!GetRectTransform())

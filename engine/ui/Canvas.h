@@ -54,15 +54,20 @@ public:
 
     // Places the root canvas for the current screen and lays its whole tree out.
     void UpdateLayout() const;
+    // The same for the parts of the tree whose layout inputs changed since the last pass.
+    void UpdateChangedLayout() const;
 
 protected:
+    void OnAttach() override;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class RectTransform;
+    friend class CanvasRegistry;
     void DriveRootTransform() const;
+    void MarkLayoutChanged() const;
 
     int m_sortOrder = 0;
     Vector2 m_referenceResolution = kDefaultReferenceResolution;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasRegistry.h"
 
 namespace engine {
 
@@ -11,10 +13,15 @@ namespace {
 // Calls fn on each enabled group from the object upwards until one ignores its parents.
 template <class F>
 void WalkGroups(const GameObject& object, F&& fn) {
+    // Selectables ask every frame; an engine that never had a group has nothing to walk.
+    const CanvasRegistry* registry = CanvasRegistry::Find(object.GetEngine());
+    if (!registry || !registry->HadCanvasGroup()) return;
     for (const Transform* t = object.GetTransform(); t; t = t->Parent()) {
+        const GameObject& go = *t->GetGameObject();
         bool stop = false;
-        for (CanvasGroup* g : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled()) continue;
+        for (std::size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+            auto* g = dynamic_cast<CanvasGroup*>(go.GetComponentAt(i));
+            if (!g || !g->IsEnabled()) continue;
             fn(*g);
             stop = stop || g->IgnoreParentGroups();
         }
@@ -23,6 +30,8 @@ void WalkGroups(const GameObject& object, F&& fn) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnAttach() { CanvasRegistry::Of(GetEngine()).NoteCanvasGroup(); }
 
 void CanvasGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
 

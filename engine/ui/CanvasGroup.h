@@ -25,6 +25,9 @@ public:
     static bool GroupsAllowInteraction(const GameObject& object);
     static bool GroupsBlockRaycasts(const GameObject& object);
 
+protected:
+    void OnAttach() override;
+
 private:
     float m_alpha = 1.0f;
     bool m_interactable = true;

@@ -13,10 +13,14 @@ CanvasRegistry& CanvasRegistry::Of(Engine& engine) { return engine.Services().Ge
 CanvasRegistry* CanvasRegistry::Find(Engine& engine) { return engine.Services().Find<CanvasRegistry>(); }
 
 void CanvasRegistry::Add(Canvas& canvas) {
-    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) != m_canvases.end()) return;
+    m_canvases.push_back(&canvas);
+    canvas.MarkLayoutChanged();
 }
 
-void CanvasRegistry::Remove(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+void CanvasRegistry::Remove(Canvas& canvas) {
+    if (std::erase(m_canvases, &canvas) > 0) canvas.GetEngine().TouchLayout();
+}
 
 std::vector<Canvas*> CanvasRegistry::SortedRootCanvases() const {
     std::vector<Canvas*> roots;
@@ -36,8 +40,24 @@ void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
 }
 
 void CanvasRegistry::UpdateLayout() const {
-    for (Canvas* c : m_canvases)
-        if (c->IsRootCanvas()) c->UpdateLayout();
+    if (m_canvases.empty()) return;
+    // A pass over unchanged layout inputs moves nothing (it is idempotent): skip it, and lay
+    // out only the elements whose inputs changed (and what lies under them).
+    Engine& engine = m_canvases.front()->GetEngine();
+    const LayoutKey key{engine.LayoutSerial(), engine.Screen().Width(), engine.Screen().Height()};
+    if (m_laidOut && key == m_lastLayout) return;
+    const bool resized = !m_laidOut || key.width != m_lastLayout.width || key.height != m_lastLayout.height;
+    for (Canvas* c : m_canvases) {
+        if (!c->IsRootCanvas()) continue;
+        // A new screen size changes every rect.
+        if (resized)
+            c->UpdateLayout();
+        else
+            c->UpdateChangedLayout();
+    }
+    // Read after the pass: its own writes count as seen.
+    m_lastLayout = {engine.LayoutSerial(), key.width, key.height};
+    m_laidOut = true;
 }
 
 }  // namespace engine

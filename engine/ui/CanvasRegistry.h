@@ -2,6 +2,7 @@
 // The enabled canvases of one engine: an engine service, so nothing is global. Gives the
 // renderer and the event system one agreed order of UI graphics.
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -22,14 +23,27 @@ public:
     // Every enabled graphic of an active object under a root canvas, bottom first: canvases
     // as above, then hierarchy order (parents before children, later siblings on top).
     void CollectGraphics(std::vector<Graphic*>& out) const;
-    // Layout pass over every root canvas (Transforms follow the rect layout).
+    // Layout pass over every root canvas (Transforms follow the rect layout); skipped when
+    // no layout input changed since the last one.
     void UpdateLayout() const;
 
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
 
+    // Whether a CanvasGroup was ever added in this engine (group walks are skipped until then).
+    bool HadCanvasGroup() const { return m_hadCanvasGroup; }
+    void NoteCanvasGroup() { m_hadCanvasGroup = true; }
+
 private:
+    struct LayoutKey {
+        std::uint64_t serial = 0;
+        int width = 0, height = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
     std::vector<Canvas*> m_canvases;
+    mutable LayoutKey m_lastLayout;
+    mutable bool m_laidOut = false;
+    bool m_hadCanvasGroup = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +12,9 @@
 namespace engine {
 
 namespace {
+
+// Bit for bit: a value set again unchanged (also a zero of the same sign) moves nothing.
+bool SameBits(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
@@ -20,37 +25,54 @@ Canvas* RootCanvasOn(const RectTransform& rt) {
 
 }  // namespace
 
+void RectTransform::OnAttach() { GetTransform()->WatchLayout(false, this); }
+
+void RectTransform::OnLayoutInputChanged() {
+    if (!m_writing) MarkLayoutChanged();
+}
+
+void RectTransform::MarkLayoutChanged() const {
+    m_changed = true;
+    // Parents above a marked one are marked already.
+    for (const RectTransform* p = ParentRect(); p && !p->m_changedBelow; p = p->ParentRect()) p->m_changedBelow = true;
+}
+
 void RectTransform::OnCreate() { SyncSelf(); }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchorMin, v);
     m_anchorMin = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchorMax, v);
     m_anchorMax = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     SyncSelf();
+    const bool changed = !(SameBits(m_anchorMin, min) && SameBits(m_anchorMax, max));
     m_anchorMin = min;
     m_anchorMax = max;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_pivot, v);
     m_pivot = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_sizeDelta, v);
     m_sizeDelta = v;
-    Relayout();
+    Relayout(changed);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -60,8 +82,9 @@ Vector2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncSelf();
+    const bool changed = !SameBits(m_anchoredPosition, v);
     m_anchoredPosition = v;
-    Relayout();
+    Relayout(changed);
 }
 
 void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }
@@ -130,7 +153,9 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::SyncSelf() const {
     if (Canvas* c = RootCanvasOn(*this)) {
+        m_writing = true;
         c->DriveRootTransform();
+        m_writing = false;
         return;
     }
     Transform* t = GetTransform();
@@ -139,12 +164,21 @@ void RectTransform::SyncSelf() const {
     // Someone moved the Transform itself: that place is the new anchored position.
     if (!m_hasWritten || local.xy() != m_written) m_anchoredPosition = local.xy() - ref;
     Vector2 placed = ref + m_anchoredPosition;
-    if (placed != local.xy()) t->SetLocalPosition({placed.x, placed.y, local.z});
+    if (placed != local.xy()) {
+        m_writing = true;
+        t->SetLocalPosition({placed.x, placed.y, local.z});
+        m_writing = false;
+    }
     m_written = placed;
     m_hasWritten = true;
 }
 
-void RectTransform::Relayout() {
+void RectTransform::Relayout(bool changed) {
+    // The children's rects follow at the next layout pass.
+    if (changed) {
+        GetEngine().TouchLayout();
+        MarkLayoutChanged();
+    }
     // The anchored position stays; the Transform follows the new anchors, pivot or size.
     Transform* t = GetTransform();
     Vector3 local = t->LocalPosition();
@@ -162,10 +196,27 @@ void RectTransform::SyncTransform() const {
 
 void RectTransform::SyncSubtree() const {
     SyncSelf();
+    m_changed = m_changedBelow = false;
     const Transform* t = GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i) {
         GameObject* child = t->GetChild(i)->GetGameObject();
         if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncSubtree();
+    }
+}
+
+void RectTransform::SyncChanged() const {
+    // A changed element may have a new rect: its whole subtree follows. Elements that did not
+    // change, under parents that did not, would be placed where they are.
+    if (m_changed) {
+        SyncSubtree();
+        return;
+    }
+    if (!m_changedBelow) return;
+    m_changedBelow = false;
+    const Transform* t = GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        GameObject* child = t->GetChild(i)->GetGameObject();
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncChanged();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -20,7 +21,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public Component, private ILayoutWatcher {
 public:
     Vector2 AnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(Vector2 v);
@@ -70,10 +71,15 @@ public:
     // Brings the Transforms of this element and its ancestors in line with their layout.
     // Queries above do it themselves; renderers of raw Transforms may call it.
     void SyncTransform() const;
-    // The same for this element and its whole subtree (the per-frame layout pass).
+    // The same for this element and its whole subtree.
     void SyncSubtree() const;
+    // The per-frame pass: only the parts of the subtree whose layout inputs changed since.
+    void SyncChanged() const;
+    // Marks the element for the next pass (and its parents as leading to it).
+    void MarkLayoutChanged() const;
 
 protected:
+    void OnAttach() override;
     void OnCreate() override;
 
 private:
@@ -81,7 +87,8 @@ private:
     // Local position of the pivot for an anchored position, in the parent's local space.
     Vector2 AnchorReference() const;
     void SyncSelf() const;
-    void Relayout();
+    void Relayout(bool changed);
+    void OnLayoutInputChanged() override;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -98,6 +105,10 @@ private:
     mutable RectTransform* m_parentRect = nullptr;
     mutable const Transform* m_parentRectOf = nullptr;
     mutable std::uint64_t m_parentRectRevision = 0;
+    // For the per-frame pass: this element's inputs changed / some element below it did.
+    mutable bool m_changed = true;
+    mutable bool m_changedBelow = true;
+    mutable bool m_writing = false;  // its own write to the Transform is no outside change
 };
 
 }  // namespace engine

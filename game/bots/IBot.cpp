@@ -13,7 +13,8 @@
 namespace duskmere {
 
 bool DoTutorialLesson(BotContext& kContext) {
-    TutorialManager* tutorial = kContext.kEngine.Scenes().FindFirst<TutorialManager>();
+    if (!kContext.kTutorial) kContext.kTutorial = kContext.kEngine.Scenes().FindFirst<TutorialManager>();
+    TutorialManager* tutorial = kContext.kTutorial.Get();
     if (!tutorial || !tutorial->IsTutorialActive()) return false;
     GameplayManager& match = kContext.kMatch;
     MatchStoreManager* store = match.MatchStoreManager();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Engine;
 class QueuedInput;
@@ -15,13 +17,19 @@ class QueuedInput;
 namespace duskmere {
 
 class GameplayManager;
+class TutorialManager;
 
 struct BotContext {
+    BotContext(engine::Engine& engine, GameplayManager& match, engine::QueuedInput& input, int frame = 0)
+        : kEngine(engine), kMatch(match), kInput(input), iFrame(frame) {}
+
     engine::Engine& kEngine;
     GameplayManager& kMatch;
     engine::QueuedInput& kInput;
     // Frames run since the match started.
     int iFrame = 0;
+    // The match's tutorials, once found (a scene search is too dear for every step).
+    engine::Ref<TutorialManager> kTutorial;
 };
 
 class IBot {

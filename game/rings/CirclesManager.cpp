@@ -320,7 +320,8 @@ Circle* CirclesManager::GetCircleByPosition(engine::Vector3 vWorldPosition) cons
     // point is the one whose shape holds it; the front-most (smallest z) wins.
     Circle* best = nullptr;
     float bestZ = 0;
-    for (engine::Collider* col : engine::Physics::OverlapPoint(GetEngine(), vWorldPosition.xy(), m_ciCircleLayer)) {
+    engine::Physics::OverlapPoint(GetEngine(), vWorldPosition.xy(), m_ciCircleLayer, m_akOverlaps);
+    for (engine::Collider* col : m_akOverlaps) {
         Circle* c = col->GetComponent<Circle>();
         if (!c) continue;
         float z = c->GetTransform()->Position().z;

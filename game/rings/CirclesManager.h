@@ -14,6 +14,10 @@
 #include "game/core/BaseGameplayManager.h"
 #include "game/core/CircleTypes.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 namespace duskmere {
 
 class Circle;
@@ -94,6 +98,8 @@ protected:
     void OnResume(eGameplayPauses ePause) override;
 
 private:
+    // GetCircleByPosition's hits, kept so the query does not allocate each call.
+    mutable std::vector<engine::Collider*> m_akOverlaps;
     bool AcceptsInput() const;
     void CheckStopTouch();
     void CheckTouchOnCircle();

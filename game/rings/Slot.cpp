@@ -29,7 +29,7 @@ void Slot::OnCreate() {
 
 void Slot::OnFrame() {
     // The ring turns the slot; the anchor keeps its world rotation so a tower stays upright.
-    if (engine::Transform* t = m_tSlot.Get()) t->SetRotation(m_qBaseRotation);
+    if (engine::Transform* t = m_tSlot.Get()) m_kUpright.Apply(*t, m_qBaseRotation);
 }
 
 engine::Routine Slot::DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem) {

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "game/core/KeepUpright.h"
 
 namespace engine {
 class ParticleSystem;
@@ -60,6 +61,7 @@ private:
     engine::Ref<engine::ParticleSystem> m_kVFXLoop;
     engine::Ref<engine::GameObject> m_kVFXSelected;
     engine::Quaternion m_qBaseRotation;
+    WorldRotationKeeper m_kUpright;
     bool m_bSelected = false;
 };
 

@@ -92,7 +92,7 @@ float BaseTower::DeltaTime() const { return GetEngine().Time().DeltaTime(); }
 void BaseTower::OnFrame() {
     if (!MatchPaused() && !IsInhibited()) ComputeTargetAttack();
     // The ring turns the tower around the centre; its sprite stays upright.
-    GetTransform()->SetRotation(m_qBaseRotation);
+    m_kUpright.Apply(*GetTransform(), m_qBaseRotation);
 }
 
 bool BaseTower::BeginShotTimer() {

@@ -15,6 +15,7 @@
 #include "framework/calyx/animation/SpriteAnimationData.h"
 #include "framework/calyx/audio/AudioClipVariants.h"
 #include "framework/calyx/pools/Pool.h"
+#include "game/core/KeepUpright.h"
 #include "game/core/TowerData.h"
 #include "game/core/TowerType.h"
 #include "game/core/eGameplayPauses.h"
@@ -158,6 +159,7 @@ private:
     float m_fTimeSinceLastShoot = 0;
     bool m_bNoEnemiesInAreaLastFrame = true;
     engine::Quaternion m_qBaseRotation;
+    WorldRotationKeeper m_kUpright;
     int m_iExtraProjectiles = 0;
     // Grown past the authored pool (first free of the pool, then of these).
     std::vector<engine::Ref<Projectile>> m_akExtraProjectiles;

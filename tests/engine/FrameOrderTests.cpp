@@ -148,3 +148,54 @@ TEST(Shutdown, SuspendedRoutinesAreDestroyedWithTheEngine) {
     EXPECT_TRUE(local);
     EXPECT_FALSE(h.IsRunning());
 }
+
+namespace {
+// Each overrides only one of the two per-frame hooks.
+struct FrameOnly : Component {
+    FrameOnly(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    void OnFrame() override { journal.push_back(name + ".Frame"); }
+    Journal& journal;
+    std::string name;
+};
+struct LateOnly : Component {
+    LateOnly(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    void OnLateFrame() override { journal.push_back(name + ".LateFrame"); }
+    Journal& journal;
+    std::string name;
+};
+struct Neither : Component {};
+}  // namespace
+
+TEST_F(FrameOrder, ComponentsGetOnlyTheHooksTheyHaveInEnableOrder) {
+    GameObject* go = engine.CreateGameObject("A");
+    auto* late = go->AddComponent<LateOnly>(journal, "late");
+    go->AddComponent<Neither>();
+    auto* both = go->AddComponent<Recorder>(journal, "both");
+    go->AddComponent<FrameOnly>(journal, "frame");
+    auto perFrame = [&] {
+        Journal out;
+        for (const std::string& s : journal)
+            if (s.ends_with(".Frame") || s.ends_with(".LateFrame")) out.push_back(s);
+        return out;
+    };
+    const Journal steady{"both.Frame", "frame.Frame", "late.LateFrame", "both.LateFrame"};
+    for (int frame = 0; frame < 3; ++frame) {
+        journal.clear();
+        engine.Step();
+        EXPECT_EQ(perFrame(), steady) << "frame " << frame;
+    }
+    // Enabled again, they come last in both lists; one that never had a hook still has none.
+    late->SetEnabled(false);
+    both->SetEnabled(false);
+    both->SetEnabled(true);
+    late->SetEnabled(true);
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(perFrame(), (Journal{"frame.Frame", "both.Frame", "both.LateFrame", "late.LateFrame"}));
+    // The whole object enabled again: component order.
+    go->SetActive(false);
+    go->SetActive(true);
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(perFrame(), steady);
+}

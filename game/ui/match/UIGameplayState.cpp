@@ -198,7 +198,6 @@ void UIGameplayState::LayOutTopBar() {
 }
 
 void UIGameplayState::OnFrame() {
-    BaseUIGameState::OnFrame();
     LayOutTopBar();
     if (IsShown() && !Gated()) RotateRingsByStick();
     // Values change rarely; the texts only when they do.

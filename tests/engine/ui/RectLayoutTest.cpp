@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -125,4 +128,84 @@ TEST(RectLayoutTest, MovingTheTransformDirectlyBecomesTheAnchoredPosition) {
     a->GetTransform()->SetParent(root->GetTransform(), false);
     a->SetAnchoredPosition({0, 0});
     ExpectRect(a->CanvasRect(), {0, 0, 100, 100}, 1e-3f, "at the origin");
+}
+
+// The per-frame pass is skipped while no layout input changed. Two copies of one tree get
+// the same changes; one is laid out in full right after each change: after a frame both
+// must agree bit for bit.
+namespace {
+struct LayoutTree {
+    Engine engine;
+    Canvas* canvas = nullptr;
+    RectTransform *root = nullptr, *panel = nullptr, *bar = nullptr, *icon = nullptr, *side = nullptr;
+    LayoutTree() {
+        engine.Screen().SetSize(1920, 1080);
+        canvas = Canvas::Create(engine);
+        root = canvas->GetRectTransform();
+        panel = MakeRect(engine, root, "Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {}});
+        bar = MakeRect(engine, panel, "Bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {0, -10}});
+        icon = MakeRect(engine, bar, "Icon", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {64, 64}, {-8, 0}});
+        side = MakeRect(engine, root, "Side", {{0, 0}, {0, 1}, {0, 0.5f}, {300, 0}, {20, 0}});
+        engine.Step();
+    }
+    std::vector<std::array<float, 10>> Placements() const {
+        std::vector<std::array<float, 10>> out;
+        for (const RectTransform* rt : {root, panel, bar, icon, side}) {
+            const Transform* t = rt->GetTransform();
+            Vector3 p = t->LocalPosition(), s = t->LocalScale();
+            Quaternion q = t->LocalRotation();
+            out.push_back({p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
+    struct Change {
+        const char* what;
+        std::function<void(LayoutTree&)> apply;
+    } const changes[] = {
+        {"icon moved through its Transform", [](LayoutTree& t) { t.icon->GetTransform()->SetLocalPosition({5, 7, 0}); }},
+        {"panel resized", [](LayoutTree& t) { t.panel->SetSizeDelta({-300, -200}); }},
+        {"bar re-anchored", [](LayoutTree& t) { t.bar->SetAnchors({0.25f, 1}, {0.75f, 1}); }},
+        {"icon moved under the side", [](LayoutTree& t) { t.icon->GetTransform()->SetParent(t.side->GetTransform(), false); }},
+        {"side resized", [](LayoutTree& t) { t.side->SetSizeDelta({360, -20}); }},
+        {"screen resized", [](LayoutTree& t) { t.engine.Screen().SetSize(1280, 720); }},
+        {"canvas matches the height", [](LayoutTree& t) { t.canvas->SetMatchWidthOrHeight(1.0f); }},
+        {"root canvas turned and scaled by hand",
+         [](LayoutTree& t) {
+             t.root->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, 30));
+             t.root->GetTransform()->SetLocalScale({3, 3, 3});
+         }},
+        {"side resized while hidden",
+         [](LayoutTree& t) {
+             t.side->GetGameObject()->SetActive(false);
+             t.side->SetSizeDelta({500, -40});
+             t.side->GetGameObject()->SetActive(true);
+         }},
+        {"icon moved while hidden", [](LayoutTree& t) {
+             t.side->GetGameObject()->SetActive(false);
+             t.icon->GetTransform()->SetLocalPosition({-3, 11, 0});
+             t.side->GetGameObject()->SetActive(true);
+         }},
+        {"side resized again", [](LayoutTree& t) { t.side->SetSizeDelta({200, 10}); }},
+        {"panel loses its rect", [](LayoutTree& t) { t.engine.DestroyImmediate(t.panel); }},
+        {"bar moved through its Transform", [](LayoutTree& t) { t.bar->GetTransform()->SetLocalPosition({1, 2, 0}); }},
+        {"icon gets a new parent rect", [](LayoutTree& t) {
+             GameObject* holder = t.engine.CreateGameObject("Holder", t.root->GetTransform());
+             t.icon->GetTransform()->SetParent(holder->GetTransform(), false);
+             holder->AddComponent<RectTransform>()->SetSizeDelta({40, 40});
+         }},
+        {"screen resized again", [](LayoutTree& t) { t.engine.Screen().SetSize(2560, 1440); }},
+    };
+    LayoutTree framed, full;
+    for (const Change& c : changes) {
+        c.apply(framed);
+        c.apply(full);
+        full.canvas->UpdateLayout();
+        framed.engine.Step();
+        full.engine.Step();
+        EXPECT_EQ(framed.Placements(), full.Placements()) << c.what;
+    }
 }

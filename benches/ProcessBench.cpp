@@ -1,0 +1,132 @@
+// Whole-process figures of the built game, each against its target:
+//  - BM_BusyFrameInstructions: instructions per frame of level 3 played headless by the greedy
+//    bot over minutes 1 to 3 (callgrind runs of 1 and 3 minutes; their difference over the
+//    frames between them). Target 20,000.
+//  - BM_HeadlessStartInstructions: instructions of a headless run that stops after its first
+//    frame (callgrind). Target 25 million.
+//  - BM_HeadlessMatchSpeed: match seconds per wall second of a whole headless process playing
+//    level 3 with the greedy bot to its end. Target 6,000.
+// The callgrind benches need valgrind on the PATH (skipped otherwise) and take minutes; run
+// them by name. Each reports `ratio`: the figure over its target (at most 1 meets it, for the
+// speed at least 1).
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command line; its standard output and error go to a file that is returned.
+std::optional<std::string> Run(const std::string& command) {
+    const fs::path log = fs::temp_directory_path() / ("duskmere-bench-process-" + std::to_string(getpid()) + ".log");
+    const std::string line = command + " >" + log.string() + " 2>&1";
+    const int status = std::system(line.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::error_code ec;
+    fs::remove(log, ec);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text.str();
+}
+
+bool HaveValgrind() { return std::system("valgrind --version >/dev/null 2>&1") == 0; }
+
+std::string DataDir() {
+    const fs::path dir = fs::temp_directory_path() / ("duskmere-bench-data-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string HeadlessLevel3(const std::string& minutes) {
+    return std::string(DUSKMERE_EXECUTABLE) + " --data-dir " + DataDir() + " --content-dir " DUSKMERE_CONTENT_DIR +
+           " --headless --level 3 --bot greedy" + (minutes.empty() ? "" : " --max-minutes " + minutes);
+}
+
+// Instructions counted by callgrind for a command, and the frames its summary names (zero
+// when it has none); nothing when it failed.
+struct Counted {
+    double instructions = 0, frames = 0;
+};
+std::optional<Counted> Callgrind(const std::string& command) {
+    auto out = Run("valgrind --tool=callgrind --callgrind-out-file=/dev/null " + command);
+    if (!out) return std::nullopt;
+    std::smatch m;
+    if (!std::regex_search(*out, m, std::regex("Collected : ([0-9]+)"))) return std::nullopt;
+    Counted c;
+    c.instructions = std::stod(m[1].str());
+    if (std::regex_search(*out, m, std::regex("\"frames\":([0-9]+)"))) c.frames = std::stod(m[1].str());
+    return c;
+}
+
+void BM_BusyFrameInstructions(benchmark::State& state) {
+    if (!HaveValgrind()) {
+        state.SkipWithError("valgrind is not on the PATH");
+        return;
+    }
+    for (auto _ : state) {
+        const auto one = Callgrind(HeadlessLevel3("1"));
+        const auto three = Callgrind(HeadlessLevel3("3"));
+        if (!one || !three || three->frames <= one->frames) {
+            state.SkipWithError("a callgrind run of level 3 failed");
+            return;
+        }
+        const double perFrame = (three->instructions - one->instructions) / (three->frames - one->frames);
+        state.counters["instructionsPerFrame"] = perFrame;
+        state.counters["ratio"] = perFrame / 20000.0;
+    }
+}
+BENCHMARK(BM_BusyFrameInstructions)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_HeadlessStartInstructions(benchmark::State& state) {
+    if (!HaveValgrind()) {
+        state.SkipWithError("valgrind is not on the PATH");
+        return;
+    }
+    for (auto _ : state) {
+        // One frame of match time.
+        const auto n = Callgrind(HeadlessLevel3("0.0002"));
+        if (!n) {
+            state.SkipWithError("the callgrind run failed");
+            return;
+        }
+        state.counters["instructions"] = n->instructions;
+        state.counters["ratio"] = n->instructions / 25e6;
+    }
+}
+BENCHMARK(BM_HeadlessStartInstructions)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_HeadlessMatchSpeed(benchmark::State& state) {
+    double matchSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto out = Run(HeadlessLevel3(""));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::smatch m;
+        if (!out || !std::regex_search(*out, m, std::regex("\"gameTimer\":([0-9.]+)"))) {
+            state.SkipWithError("the headless run failed");
+            return;
+        }
+        matchSeconds += std::stod(m[1].str());
+        wallSeconds += wall;
+    }
+    if (wallSeconds > 0) {
+        state.counters["matchSecondsPerSecond"] = matchSeconds / wallSeconds;
+        state.counters["ratio"] = matchSeconds / wallSeconds / 6000.0;
+    }
+}
+BENCHMARK(BM_HeadlessMatchSpeed)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
