@@ -53,7 +53,7 @@ fs::path WriteBenchContent() {
     std::ofstream(dir / "boards" / "Board_W1_L4.json") << board.dump(2);
 
     nlohmann::json level = nlohmann::json::parse(std::ifstream(dir / "levels" / "level_03.json"));
-    level["lives"] = 1000000;
+    level["lives"] = 1000;  // the most a level may have; the bench frames lose none of them
     level["money"] = 0;
     level["circleSlots"] = nlohmann::json::array();
     for (int ring : {1, 2}) {
@@ -66,7 +66,7 @@ fs::path WriteBenchContent() {
     nlohmann::json spawns = nlohmann::json::array();
     for (const char* kind : {"HalfStep", "ShortStep", "BigFoot", "PigDog", "TinyWings"})
         spawns.push_back({{"point", 0}, {"enemy", kind}, {"delay", 1}});
-    level["waves"] = {{{"number", 1}, {"delay", 100000}, {"spawns", spawns}}};
+    level["waves"] = {{{"number", 1}, {"delay", 3600}, {"spawns", spawns}}};  // the longest delay allowed
     std::ofstream(dir / "levels" / "level_03.json") << level.dump(2);
 
     nlohmann::json enemies = nlohmann::json::parse(std::ifstream(dir / "enemies.json"));
