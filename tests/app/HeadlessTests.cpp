@@ -253,18 +253,18 @@ TEST_F(Headless, BadContentIsAWorkFailure) {
     EXPECT_NE(r.err.find("levels/level_0.json"), std::string::npos) << r.err;
 }
 
-// Clicks Play on the start screen, drags the mouse round the screen centre, as a player
-// turning a ring, and taps keys; on a 1920x1080 screen.
+// Skips level 0's intro with a click, clicks Play on the start screen, drags the mouse round
+// the screen centre, as a player turning a ring, and taps keys; on a 1920x1080 screen.
 class ScriptBot : public IBot {
 public:
     std::string_view Name() const override { return "script"; }
     bool PressesPlayItself() const override { return true; }
     void Step(BotContext& c) override {
         // The start screen's Play button lies 250 units below the centre.
-        if (c.iFrame == 10) {
+        if (c.iFrame == 10 || c.iFrame == 110) {
             c.kInput.Push(engine::MouseMoveEvent{{960, 290}});
             c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, true});
-        } else if (c.iFrame == 11) {
+        } else if (c.iFrame == 11 || c.iFrame == 111) {
             c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, false});
         }
         const float cx = 960, cy = 540;
@@ -272,7 +272,7 @@ public:
             const float r = 300, a = deg * 3.14159265f / 180.0f;
             return engine::Vector2{cx + r * std::cos(a), cy + r * std::sin(a)};
         };
-        const int f = c.iFrame;
+        const int f = c.iFrame - 120;
         if (f == 30) {
             c.kInput.Push(engine::MouseMoveEvent{at(0)});
             c.kInput.Push(engine::MouseButtonEvent{engine::MouseButton::Left, true});

@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/input/InputState.h"
+#include "framework/calyx/video/GenericVideoPlayer.h"
 #include "framework/calyx/audio/AudioManager.h"
 #include "framework/calyx/boot/LevelLoader.h"
 #include "framework/calyx/boot/SceneNames.h"
@@ -455,6 +457,90 @@ void UIGamePauseState::HideInternal() {
 
 void UIGamePauseState::Resume() {
     if (GameplayManager* m = Match()) m->Resume(eGameplayPauses::Pause);
+}
+
+// ---------------------------------------------------------------- intro
+
+namespace {
+
+bool PadPressed(const engine::InputState& in) {
+    for (int pad = 0; pad < engine::InputState::kMaxGamepads; ++pad)
+        for (engine::GamepadButton b : {engine::GamepadButton::A, engine::GamepadButton::B, engine::GamepadButton::Start})
+            if (in.GetGamepadButtonDown(pad, b)) return true;
+    return false;
+}
+
+}  // namespace
+
+void UIGameIntroState::OnCreate() {
+    BaseUIGameState::OnCreate();
+    if (engine::Image* o = m_imgOverlay.Get()) o->GetGameObject()->SetActive(false);
+}
+
+void UIGameIntroState::ShowInternal() {
+    BaseUIGameState::ShowInternal();
+    if (engine::Image* o = m_imgOverlay.Get()) {
+        engine::Color c = o->GetColor();
+        c.a = 0;
+        o->SetColor(c);
+        o->GetGameObject()->SetActive(true);
+    }
+    if (calyx::GenericVideoPlayer* v = m_kVideo.Get()) {
+        v->GetGameObject()->SetActive(true);
+        v->Play();
+    }
+    StartRoutine(WaitThenStart());
+}
+
+engine::Routine UIGameIntroState::WaitThenStart() {
+    calyx::GenericVideoPlayer* v = m_kVideo.Get();
+    const float fWait = v ? std::max(static_cast<float>(v->Length()) - m_fFaderStartSecFromVideoEnd, 0.0f) : 0.0f;
+    float fLeft = fWait;
+    auto waiting = [this, &fLeft] {
+        fLeft -= GetEngine().Time().UnscaledDeltaTime();
+        const auto& in = GetEngine().Services().Get<engine::InputState>();
+        const bool skip = in.GetMouseButtonDown(engine::MouseButton::Left) || in.TouchCount() > 0 ||
+                          in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Enter) ||
+                          in.GetKeyDown(engine::Key::Escape) || PadPressed(in);
+        return fLeft > 0 && !skip;
+    };
+    co_await engine::While(waiting);
+    if (UIGameManager* m = GameManager()) m->ChangeStateAsync(eUIGameStates::Start);
+}
+
+void UIGameIntroState::HideInternal() {
+    BaseUIGameState::HideInternal();
+    m_bHasFaded = false;
+    // The next screen shows only once the whole fade is over.
+    AddWaitingCondition([this] { return !m_bHasFaded; });
+    StartRoutine(FadeSequence());
+}
+
+engine::Routine UIGameIntroState::FadeSequence() {
+    co_await FadeOverlay(0, 1, m_fFadeInDuration);
+    if (calyx::GenericVideoPlayer* v = m_kVideo.Get()) {
+        v->Stop();
+        v->GetGameObject()->SetActive(false);
+    }
+    co_await engine::RealSeconds(m_fFadeStillDuration);
+    co_await FadeOverlay(1, 0, m_fFadeOutDuration);
+    if (engine::Image* o = m_imgOverlay.Get()) o->GetGameObject()->SetActive(false);
+    m_bHasFaded = true;
+}
+
+engine::Routine UIGameIntroState::FadeOverlay(float fFrom, float fTo, float fSeconds) {
+    float t = 0;
+    for (;;) {
+        engine::Image* o = m_imgOverlay.Get();
+        if (!o) co_return;
+        const float k = fSeconds > 0 ? std::min(t / fSeconds, 1.0f) : 1.0f;
+        engine::Color c = o->GetColor();
+        c.a = fFrom + (fTo - fFrom) * k;
+        o->SetColor(c);
+        if (k >= 1) co_return;
+        co_await engine::NextFrame();
+        t += GetEngine().Time().UnscaledDeltaTime();
+    }
 }
 
 void UIGamePauseState::OnResume(eGameplayPauses) {

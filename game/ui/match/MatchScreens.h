@@ -23,6 +23,10 @@
 #include "game/core/TowerType.h"
 #include "game/core/eGameplayPauses.h"
 
+namespace calyx {
+class GenericVideoPlayer;
+}  // namespace calyx
+
 namespace engine {
 class Button;
 class Camera;
@@ -52,11 +56,37 @@ public:
     bool PreventDeselection() const override;
 };
 
+// The first level's intro: an authored sequence (Bodrin falling asleep) in place of a video,
+// then a fade through a full-screen overlay before the start screen comes. A click, a tap or
+// a key skips to the fade.
+class UIGameIntroState : public BaseUIGameState {
+public:
+    engine::Ref<calyx::GenericVideoPlayer> m_kVideo;
+    engine::Ref<engine::Image> m_imgOverlay;
+    float m_fFaderStartSecFromVideoEnd = 0.3f;
+    float m_fFadeInDuration = 0.35f;
+    float m_fFadeStillDuration = 0.15f;
+    float m_fFadeOutDuration = 0.35f;
+    bool HasFaded() const { return m_bHasFaded; }
+
+protected:
+    void OnCreate() override;
+    void ShowInternal() override;
+    void HideInternal() override;
+
+private:
+    engine::Routine WaitThenStart();
+    engine::Routine FadeSequence();
+    // Overlay opacity from a to b over the seconds, on unscaled time.
+    engine::Routine FadeOverlay(float fFrom, float fTo, float fSeconds);
+    bool m_bHasFaded = true;
+};
+
 class UIGameManager : public calyx::UIManager {
 public:
     engine::Ref<duskmere::GameplayManager> m_kGameplayManager;
     engine::Ref<duskmere::PopupManager> m_kPopupManager;
-    eUIGameStates m_eIntroState = eUIGameStates::Start;
+    eUIGameStates m_eIntroState = eUIGameStates::Intro;
     eUIGameStates m_eDefaultState = eUIGameStates::Start;
 
     BaseUIGameState* State(eUIGameStates e) const;

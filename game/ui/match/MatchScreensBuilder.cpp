@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
+#include "framework/calyx/video/GenericVideoPlayer.h"
 #include "framework/calyx/input/InputConsts.h"
 #include "game/content/ArtManifest.h"
 #include "game/core/SortingLayers.h"
@@ -292,6 +294,27 @@ struct MatchScreensBuilder {
         return s;
     }
 
+    // Bodrin falls asleep under a deep veil, with one line of the story.
+    UIGameIntroState* Intro(engine::Canvas* canvas) {
+        auto* s = State<UIGameIntroState>(canvas, "Intro");
+        s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
+        auto* veil = uikit::Stretch(e, s, "Veil")->GetGameObject()->AddComponent<engine::Image>();
+        veil->SetColor({0.05f, 0.03f, 0.12f, 0.9f});
+        engine::Image* img = uikit::Picture(e, s, "Video", "bodrin/sleep_0", {520, 520}, {0, 60});
+        auto* video = img->GetGameObject()->AddComponent<engine::VideoPlayer>();
+        engine::VideoClip clip;
+        clip.name = "intro";
+        clip.length = 3.0;
+        clip.fps = 8;
+        if (auto sleep = ArtManifest::Of(e).Clip("bodrin/sleep")) clip.frames = sleep->m_asFrames;
+        video->SetClip(std::move(clip));
+        video->SetTargetImage(img);
+        s->m_kVideo = img->GetGameObject()->AddComponent<calyx::GenericVideoPlayer>();
+        uikit::LocalizedLabel(e, s, "Story", "UI_INTRO_STORY", calyx::SheetType::UI, 56, {1600, 120}, {0, -300},
+                              TextAnchor::MiddleCenter, uikit::kGoldColor);
+        return s;
+    }
+
     UIGamePauseState* Pause(engine::Canvas* canvas, UIGameManager* mgr) {
         auto* s = State<UIGamePauseState>(canvas, "Pause");
         s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
@@ -392,12 +415,13 @@ UIGameManager* BuildMatchScreens(engine::Engine& kEngine, GameplayManager& kMatc
     auto* mgr = oManager->AddComponent<UIGameManager>();
     mgr->m_kGameplayManager = &kMatch;
     mgr->m_kPopupManager = popups;
+    UIGameIntroState* intro = b.Intro(canvas);
     UIGameStartState* start = b.Start(canvas);
     UIGameplayState* hud = b.Gameplay(canvas);
     UIGamePauseState* pause = b.Pause(canvas, mgr);
     UIGameOverState* over = b.GameOver(canvas, mgr);
     UISuccessState* success = b.Success(canvas, mgr);
-    mgr->m_akStates = {nullptr, start, hud, pause, over, success, nullptr};
+    mgr->m_akStates = {intro, start, hud, pause, over, success, nullptr};
 
     // Tutorials: their hint and pointing hand above the HUD.
     auto* tutorials = kEngine.CreateGameObject("TutorialManager")->AddComponent<TutorialManager>();
@@ -412,6 +436,12 @@ UIGameManager* BuildMatchScreens(engine::Engine& kEngine, GameplayManager& kMatc
     tutorials->m_imgHand->SetRaycastTarget(false);
     tutorials->m_tHint->SetRaycastTarget(false);
     hud->m_kTutorialManager = tutorials;
+
+    // The intro's fade covers everything, so it comes last on the canvas.
+    engine::Image* overlay = uikit::Stretch(kEngine, canvas, "IntroOverlay")->GetGameObject()->AddComponent<engine::Image>();
+    overlay->SetColor({0.05f, 0.03f, 0.12f, 0});
+    overlay->SetRaycastTarget(false);
+    intro->m_imgOverlay = overlay;
 
     auto* effect = kEngine.CreateGameObject("TacticalPauseEffect")->AddComponent<TacticalPauseEffect>();
     effect->m_kGameplayManager = &kMatch;
