@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Commands.h"
+#include "app/HeadlessText.h"
 #include "app/MatchSetup.h"
 #include "app/MatchSummary.h"
 #include "backends/sdl/SdlRunner.h"
@@ -203,6 +204,7 @@ struct ClockedRun {
     engine::QueuedInput none;
     std::unique_ptr<engine::ReplayInput> replay;
     HeadlessHost host;
+    std::unique_ptr<HeadlessText> text;
 
     // 0, or the exit code with a message on err.
     int Prepare(const Options& o, std::ostream& err) {
@@ -212,6 +214,7 @@ struct ClockedRun {
             replay = std::make_unique<engine::ReplayInput>(std::move(*recording));
         }
         if (int code = session.Prepare(o, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
+        text = std::make_unique<HeadlessText>(session.Engine());
         session.Engine().SetInputSource(replay ? static_cast<engine::IInputSource*>(replay.get()) : &none);
         SetMenuHost(session.Engine(), &host);
         return 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/MatchSetup.h"
+#include "app/HeadlessText.h"
 #include "app/MatchSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
@@ -40,6 +41,7 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     engine.Random().Seed(o.seed);
     // The screen the UI and the camera lay themselves out for, as in a window of that size.
     engine.Screen().SetSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
+    HeadlessText text(engine);
 
     // Input: the bot's queue or the replay, recorded on the way in when asked.
     engine::QueuedInput botInput;

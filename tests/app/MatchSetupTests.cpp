@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "app/Commands.h"
+#include "app/HeadlessText.h"
 #include "app/MatchSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/TextLayout.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/LoadingData.h"
 #include "game/profile/DataManager.h"
@@ -75,6 +77,19 @@ TEST(MatchSetup, LosingTheWindowsFocusOpensThePauseMenuOfARunningMatchIfWanted) 
     }
     GameOptions::Current() = GameOptions{};
     fs::remove_all(dir);
+}
+
+TEST(MatchSetup, HeadlessRunsMeasureTextWithTheWindowsFontAndUnhookIt) {
+    engine::Engine e;
+    const engine::MonospaceTextMeasurer mono;
+    {
+        app::HeadlessText text(e);
+        const engine::ITextMeasurer& m = engine::TextMeasurement::Of(e).Measurer();
+        // A proportional font: "iii" is narrower than "WWW", unlike the fallback's cells.
+        EXPECT_LT(m.Width("iii", 40), m.Width("WWW", 40));
+        EXPECT_NE(m.Width("Play", 54), mono.Width("Play", 54));
+    }
+    EXPECT_EQ(engine::TextMeasurement::Of(e).Measurer().Width("Play", 54), mono.Width("Play", 54));
 }
 
 }  // namespace

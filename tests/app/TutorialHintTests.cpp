@@ -1,6 +1,7 @@
 // The first level's place-tower lesson as the renderer gets it: while it holds the match the
 // hint, the hand and the glow on the taught slot are in the UI draw list, on screen, with
-// nothing drawn over them, at every common window shape; building on the slot clears them.
+// nothing drawn over them, at every common window shape; with the slot's menu open the hand
+// points at its first tower; building on the slot clears them.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/rings/Slot.h"
 #include "game/towers/TowerManager.h"
+#include "game/ui/match/MatchScreens.h"
 #include "game/ui/match/Tutorials.h"
 #include "tests/support/TempDir.h"
 
@@ -126,6 +128,28 @@ TEST(TutorialHint, TheFirstLevelsLessonIsDrawnOnScreenUntilTheTowerStandsOnTheSl
         EXPECT_LT(hand.lo.y, at.y + (glow.hi.y - glow.lo.y));
         EXPECT_LT(glow.index, hand.index);
     }
+
+    // The slot's build menu open: the hand moves onto its first tower, and back when it closes.
+    e.Screen().SetSize(1280, 720);
+    auto* hud = e.Scenes().FindFirst<UIGameplayState>();
+    ASSERT_NE(hud, nullptr);
+    hud->SelectSlot(slot);
+    for (int i = 0; i < 30; ++i) e.Step();
+    engine::UIDrawList::Build(e, items);
+    const auto* first = hud->m_kTowerCreationMenu->m_akChoices.front().kElement.Get();
+    ASSERT_NE(first, nullptr);
+    const Drawn button = Find(items, first->GetGameObject()->Name());
+    const Drawn onMenu = Find(items, "TutorialHand");
+    ASSERT_NE(button.item, nullptr);
+    ASSERT_NE(onMenu.item, nullptr);
+    EXPECT_NEAR(onMenu.Centre().x, button.Centre().x, 2);
+    EXPECT_GT(onMenu.lo.y, button.Centre().y);
+    EXPECT_LT(onMenu.lo.y, button.hi.y + 40);
+    hud->HideTowerMenu();
+    for (int i = 0; i < 30; ++i) e.Step();
+    engine::UIDrawList::Build(e, items);
+    const engine::Vector3 back = engine::Camera::Main(e)->WorldToScreenPoint(slot->GetTransform()->Position());
+    EXPECT_NEAR(Find(items, "TutorialHand").Centre().x, back.x, 2);
 
     ASSERT_NE(gm->TowerManager()->PlaceTower(eTowerType::Base, slot), nullptr);
     e.Step();

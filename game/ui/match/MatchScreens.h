@@ -248,6 +248,8 @@ public:
     Slot* SlotAtScreenPoint(engine::Vector2 vScreen) const;
     // Where a world point appears in the canvas, and whether a menu there opens below it.
     engine::Vector2 WorldToCanvas(engine::Vector3 vWorld) const;
+    // A screen point (pixels, origin bottom left) as an anchored position in the root canvas.
+    engine::Vector2 ScreenToCanvas(engine::Vector2 vScreen) const;
 
 protected:
     void OnCreate() override;

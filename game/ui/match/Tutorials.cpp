@@ -223,6 +223,12 @@ void TutorialManager::PlaceHand() {
             glow->SetColor(c);
             glow->GetGameObject()->SetActive(true);
         }
+        // While the slot's menu is open the hand points at what to press in it.
+        if (const engine::RectTransform* target = MenuTarget(*hud, *slot, e)) {
+            const engine::Rect r = target->GetRect();
+            at = hud->ScreenToCanvas(target->LocalToScreenPoint(r.Center()));
+            at.y += r.height * 0.25f;
+        }
         at.y += 70 + 14 * std::sin(m_fHandTime * 6);
     } else {
         // A sweep around Bodrin shows the drag.
@@ -233,6 +239,20 @@ void TutorialManager::PlaceHand() {
     }
     if (auto* rt = hand->GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);
     hand->GetGameObject()->SetActive(true);
+}
+
+const engine::RectTransform* TutorialManager::MenuTarget(const UIGameplayState& kHud, const Slot& kSlot, eTutorial e) {
+    if (kHud.SelectedSlot() != &kSlot) return nullptr;
+    const calyx::UIBaseSelectable* target = nullptr;
+    if (e == eTutorial::PlaceTower) {
+        const UITowerCreationMenu* menu = kHud.m_kTowerCreationMenu.Get();
+        if (menu && menu->IsShown()) target = menu->m_akChoices.front().kElement.Get();
+    } else if (e == eTutorial::UpgradeTower) {
+        const UITowerManagementMenu* menu = kHud.m_kTowerManagementMenu.Get();
+        if (menu && menu->IsShown()) target = menu->m_uiUpgradeButton.Get();
+    }
+    if (!target || !target->GetGameObject()->ActiveInHierarchy()) return nullptr;
+    return target->GetGameObject()->GetComponent<engine::RectTransform>();
 }
 
 void TutorialManager::OnTowerPlaced(BaseTower*, Slot* kSlot) {

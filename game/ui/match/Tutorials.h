@@ -14,6 +14,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -63,6 +64,9 @@ private:
     Slot* FindSlot(const LevelTutorialData& d) const;
     bool CanBeDone(const LevelTutorialData& d) const;
     void PlaceHand();
+    // The button to press in the menu open on the lesson's slot (the first tower to build,
+    // or the upgrade), or null while no such menu is open.
+    static const engine::RectTransform* MenuTarget(const UIGameplayState& kHud, const Slot& kSlot, eTutorial e);
 
     std::vector<Entry> m_akTutorials;
     int m_iActive = -1;

@@ -386,12 +386,17 @@ void UIGameplayState::OnWorldPointerUp(const engine::PointerEventData& data) {
 
 engine::Vector2 UIGameplayState::WorldToCanvas(engine::Vector3 vWorld) const {
     engine::Camera* cam = m_kMainCamera.Get();
-    engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
-    if (!cam || !canvas) return {};
+    if (!cam) return {};
     const engine::Vector3 sp = cam->WorldToScreenPoint(vWorld);
+    return ScreenToCanvas({sp.x, sp.y});
+}
+
+engine::Vector2 UIGameplayState::ScreenToCanvas(engine::Vector2 vScreen) const {
+    engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
+    if (!canvas) return {};
     const engine::Vector2 size = canvas->CanvasSize();
     const float scale = canvas->ScaleFactor();
-    return {sp.x / scale - size.x / 2, sp.y / scale - size.y / 2};
+    return {vScreen.x / scale - size.x / 2, vScreen.y / scale - size.y / 2};
 }
 
 void UIGameplayState::SelectSlot(Slot* kSlot) {

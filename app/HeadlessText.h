@@ -1,0 +1,30 @@
+#pragma once
+// Headless runs measure text with the window's font, so their screens lay out exactly as the
+// window lays them out. Keep it alive while the engine's interface runs; it unhooks itself.
+
+#include <memory>
+
+namespace engine {
+class Engine;
+namespace sdl {
+class SdlSystem;
+class TextRenderer;
+}  // namespace sdl
+}  // namespace engine
+
+namespace duskmere::app {
+
+class HeadlessText {
+public:
+    explicit HeadlessText(engine::Engine& engine);
+    ~HeadlessText();
+    HeadlessText(const HeadlessText&) = delete;
+    HeadlessText& operator=(const HeadlessText&) = delete;
+
+private:
+    engine::Engine& m_engine;
+    std::unique_ptr<engine::sdl::SdlSystem> m_sdl;
+    std::unique_ptr<engine::sdl::TextRenderer> m_text;
+};
+
+}  // namespace duskmere::app
