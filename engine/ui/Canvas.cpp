@@ -25,11 +25,13 @@ void Canvas::SetReferenceResolution(Vector2 r) {
         return;
     }
     m_referenceResolution = r;
+    m_scaleKnown = false;
     MarkLayoutChanged();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     m_match = std::clamp(match, 0.0f, 1.0f);
+    m_scaleKnown = false;
     MarkLayoutChanged();
 }
 
@@ -45,7 +47,15 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
 
 float Canvas::ScaleFactor() const {
     const Screen& s = GetEngine().Screen();
-    return ScaleFor({static_cast<float>(s.Width()), static_cast<float>(s.Height())}, m_referenceResolution, m_match);
+    // Every rect under the canvas asks (two logarithms and a power each time): kept for the
+    // screen size it was worked out for.
+    const Vector2 screen{static_cast<float>(s.Width()), static_cast<float>(s.Height())};
+    if (!m_scaleKnown || screen != m_scaleScreen) {
+        m_scale = ScaleFor(screen, m_referenceResolution, m_match);
+        m_scaleScreen = screen;
+        m_scaleKnown = true;
+    }
+    return m_scale;
 }
 
 Vector2 Canvas::CanvasSize() const {

@@ -72,6 +72,9 @@ private:
     int m_sortOrder = 0;
     Vector2 m_referenceResolution = kDefaultReferenceResolution;
     float m_match = 0.5f;
+    mutable float m_scale = 1.0f;
+    mutable Vector2 m_scaleScreen;
+    mutable bool m_scaleKnown = false;
 };
 
 }  // namespace engine

@@ -33,8 +33,17 @@ void RectTransform::OnLayoutInputChanged() {
 
 void RectTransform::MarkLayoutChanged() const {
     m_changed = true;
-    // Parents above a marked one are marked already.
-    for (const RectTransform* p = ParentRect(); p && !p->m_changedBelow; p = p->ParentRect()) p->m_changedBelow = true;
+    // Each parent lists the child the mark came through; parents above one that was already
+    // marked below are marked already.
+    const RectTransform* c = this;
+    for (const RectTransform* p = ParentRect(); p; c = p, p = p->ParentRect()) {
+        if (c->m_listedIn != p) {
+            p->m_changedChildren.emplace_back(const_cast<RectTransform*>(c));
+            c->m_listedIn = p;
+        }
+        if (p->m_changedBelow) break;
+        p->m_changedBelow = true;
+    }
 }
 
 void RectTransform::OnCreate() { SyncSelf(); }
@@ -197,6 +206,7 @@ void RectTransform::SyncTransform() const {
 void RectTransform::SyncSubtree() const {
     SyncSelf();
     m_changed = m_changedBelow = false;
+    ForgetChangedChildren();
     const Transform* t = GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i) {
         GameObject* child = t->GetChild(i)->GetGameObject();
@@ -213,11 +223,20 @@ void RectTransform::SyncChanged() const {
     }
     if (!m_changedBelow) return;
     m_changedBelow = false;
-    const Transform* t = GetTransform();
-    for (int i = 0; i < t->ChildCount(); ++i) {
-        GameObject* child = t->GetChild(i)->GetGameObject();
-        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->SyncChanged();
+    // Only the listed children (still here) can have anything to do. The pass writes no marks.
+    for (const Ref<RectTransform>& r : m_changedChildren) {
+        const RectTransform* rt = r.Get();
+        if (!rt || rt->m_listedIn != this) continue;
+        rt->m_listedIn = nullptr;
+        if (rt->ParentRect() == this) rt->SyncChanged();
     }
+    m_changedChildren.clear();
+}
+
+void RectTransform::ForgetChangedChildren() const {
+    for (const Ref<RectTransform>& r : m_changedChildren)
+        if (const RectTransform* rt = r.Get(); rt && rt->m_listedIn == this) rt->m_listedIn = nullptr;
+    m_changedChildren.clear();
 }
 
 namespace {

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
@@ -89,6 +91,7 @@ private:
     void SyncSelf() const;
     void Relayout(bool changed);
     void OnLayoutInputChanged() override;
+    void ForgetChangedChildren() const;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -108,6 +111,9 @@ private:
     // For the per-frame pass: this element's inputs changed / some element below it did.
     mutable bool m_changed = true;
     mutable bool m_changedBelow = true;
+    // Children that are marked or lead to a mark, so the pass visits no others.
+    mutable std::vector<Ref<RectTransform>> m_changedChildren;
+    mutable const RectTransform* m_listedIn = nullptr;  // the parent whose list holds this one
     mutable bool m_writing = false;  // its own write to the Transform is no outside change
 };
 
