@@ -151,6 +151,7 @@ struct LayoutTree {
     std::vector<std::array<float, 10>> Placements() const {
         std::vector<std::array<float, 10>> out;
         for (const RectTransform* rt : {root, panel, bar, icon, side}) {
+            if (!rt) continue;
             const Transform* t = rt->GetTransform();
             Vector3 p = t->LocalPosition(), s = t->LocalScale();
             Quaternion q = t->LocalRotation();
@@ -190,7 +191,11 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
              t.side->GetGameObject()->SetActive(true);
          }},
         {"side resized again", [](LayoutTree& t) { t.side->SetSizeDelta({200, 10}); }},
-        {"panel loses its rect", [](LayoutTree& t) { t.engine.DestroyImmediate(t.panel); }},
+        {"panel loses its rect",
+         [](LayoutTree& t) {
+             t.engine.DestroyImmediate(t.panel);
+             t.panel = nullptr;  // gone with the next step
+         }},
         {"bar moved through its Transform", [](LayoutTree& t) { t.bar->GetTransform()->SetLocalPosition({1, 2, 0}); }},
         {"icon gets a new parent rect", [](LayoutTree& t) {
              GameObject* holder = t.engine.CreateGameObject("Holder", t.root->GetTransform());
