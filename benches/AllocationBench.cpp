@@ -5,8 +5,6 @@
 // prints a stack for each counted allocation.
 
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "benches/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,59 +28,6 @@
 #include "game/rings/Slot.h"
 #include "game/ui/match/MatchScreens.h"
 
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-std::atomic<bool> g_tracing{false};
-thread_local bool t_inTrace = false;
-
-void Counted() {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
-    t_inTrace = true;
-    void* frames[24];
-    const int n = backtrace(frames, 24);
-    static const char kLine[] = "---- allocation\n";
-    (void)!write(2, kLine, sizeof kLine - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    t_inTrace = false;
-}
-
-void* Allocate(std::size_t n) {
-    Counted();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    Counted();
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    Counted();
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    Counted();
-    return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,14 +48,14 @@ public:
         m_inner->Step(kContext);
     }
     void Begin() {
-        m_start = g_allocations.load();
+        m_start = bench::Allocations();
         m_begun = true;
-        if (std::getenv("DUSKMERE_TRACE_ALLOCS")) g_tracing = true;
+        if (std::getenv("DUSKMERE_TRACE_ALLOCS")) bench::SetAllocationTracing(true);
     }
     void End() {
         if (!m_begun || m_ended) return;
-        g_tracing = false;
-        m_count = g_allocations.load() - m_start;
+        bench::SetAllocationTracing(false);
+        m_count = bench::Allocations() - m_start;
         m_ended = true;
     }
     bool Complete() const { return m_ended; }
@@ -174,13 +120,13 @@ public:
         if (f == 60) Prepare(kContext);
         if (f > 60) Churn(kContext, f);
         if (f == kHudWarmupFrames) {
-            m_start = g_allocations.load();
+            m_start = bench::Allocations();
             m_begun = true;
-            if (std::getenv("DUSKMERE_TRACE_ALLOCS")) g_tracing = true;
+            if (std::getenv("DUSKMERE_TRACE_ALLOCS")) bench::SetAllocationTracing(true);
         }
         if (f == kHudWarmupFrames + kHudCountedFrames && m_begun && !m_ended) {
-            g_tracing = false;
-            m_count = g_allocations.load() - m_start;
+            bench::SetAllocationTracing(false);
+            m_count = bench::Allocations() - m_start;
             m_ended = true;
             UIGameplayState* hud = kContext.kEngine.Scenes().FindFirst<UIGameplayState>();
             m_menuStillOpen = hud && hud->IsTowerMenuOpen();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/MatchSetup.h"
+#include "benches/support/CountingAllocator.h"
 #include "backends/sdl/OffscreenTarget.h"
 #include "backends/sdl/SdlPresenter.h"
 #include "backends/sdl/SdlSystem.h"
@@ -41,43 +42,6 @@
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
 
-// Heap allocations made through operator new, counted to check that a steady frame makes
-// none (SDL's own C allocations are not counted).
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-void* Allocate(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -283,9 +247,9 @@ void BM_RenderBusyFrame1080p(benchmark::State& state) {
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         double t0 = ThreadSeconds();
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = duskmere::bench::Allocations();
         presenter.Draw(e);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += duskmere::bench::Allocations() - before;
         target.Finish();
         double t1 = ThreadSeconds();
         state.PauseTiming();
