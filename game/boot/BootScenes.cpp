@@ -1,3 +1,4 @@
+#include "game/core/MainCamera.h"
 #include "game/boot/BootScenes.h"
 
 #include "engine/core/Engine.h"
@@ -23,15 +24,6 @@
 
 namespace duskmere {
 namespace {
-
-void AddCamera(engine::Engine& kEngine) {
-    engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
-    oCamera->SetTag(engine::Camera::kMainCameraTag);
-    oCamera->GetTransform()->SetPosition({0, 0, -10});
-    auto* kCamera = oCamera->AddComponent<engine::Camera>();
-    kCamera->SetOrthographicSize(5.4f);
-    kCamera->SetBackgroundColor(palette::Ink);
-}
 
 // The loader every scene change goes through, with the loading screen on its own canvas
 // above everything; both survive every load.
@@ -69,7 +61,7 @@ calyx::LevelLoader* BuildPersistentLoader(engine::Engine& kEngine) {
 
 void BuildBoot(engine::Engine& kEngine, const BootSceneSettings& kSettings) {
     const ArtManifest& kArt = ArtManifest::Of(kEngine);
-    AddCamera(kEngine);
+    AddMainCamera(kEngine, palette::Ink);
     calyx::LevelLoader* kLoader = BuildPersistentLoader(kEngine);
 
     engine::Canvas* kCanvas = engine::Canvas::Create(kEngine, "SplashCanvas", 10);
@@ -123,11 +115,11 @@ void RegisterBootScenes(engine::Engine& kEngine, BootSceneSettings kSettings) {
     kEngine.Scenes().Register(std::string(calyx::SceneNames::Boot),
                               [pEngine, kSettings](engine::Scene&) { BuildBoot(*pEngine, kSettings); });
     kEngine.Scenes().Register(std::string(calyx::SceneNames::Loading), [pEngine](engine::Scene&) {
-        AddCamera(*pEngine);
+        AddMainCamera(*pEngine, palette::Ink);
         pEngine->CreateGameObject("Loader")->AddComponent<calyx::LoadingLevelLoader>();
     });
     kEngine.Scenes().Register(std::string(calyx::SceneNames::OneTimeLoading), [pEngine](engine::Scene&) {
-        AddCamera(*pEngine);
+        AddMainCamera(*pEngine, palette::Ink);
         pEngine->CreateGameObject("Loader")->AddComponent<calyx::OneTimeLevelLoader>();
     });
 }

@@ -1,3 +1,4 @@
+#include "game/core/MainCamera.h"
 #include "game/match/GameLevelScene.h"
 
 #include "engine/core/Engine.h"
@@ -97,13 +98,7 @@ void BuildGameLevel(engine::Engine& kEngine, engine::Scene&) {
     auto* kGameplay = oController->AddComponent<GameplayManager>();
     kGameplay->SetStarsLimits({0.0f, 0.5f, 1.0f});
 
-    engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
-    oCamera->SetTag(engine::Camera::kMainCameraTag);
-    oCamera->GetTransform()->SetPosition({0, 0, -10});
-    auto* kCamera = oCamera->AddComponent<engine::Camera>();
-    kCamera->SetOrthographicSize(5.4f);
-    kCamera->SetBackgroundColor(palette::Night);
-    auto* kFraming = oCamera->AddComponent<CameraFraming>();
+    auto* kFraming = AddMainCamera(kEngine, palette::Night)->GetGameObject()->AddComponent<CameraFraming>();
     if (const ContentLibrary* kLibrary = GameContent::Of(kEngine)) {
         const int iLevel = LoadingData::Of(kEngine).GameplayLevel();
         const auto& levels = kLibrary->Levels();

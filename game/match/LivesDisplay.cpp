@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/calyx/math/Damping.h"
 #include "framework/calyx/math/VectorUtils.h"
 #include "game/content/ArtManifest.h"
 #include "game/core/IGameplayManager.h"
@@ -27,23 +28,6 @@ engine::Vector2 CanvasPoint(const engine::GameObject& o, engine::Vector3 vWorld,
     if (!rt) return {};
     const engine::Vector3 v = calyx::VectorUtils::WorldToAnchoredPos(*rt, vWorld, kCamera);
     return {v.x, v.y};
-}
-
-float Damp(float fCurrent, float fTarget, float& fVelocity, float fSmoothTime, float fDelta) {
-    // Critically damped spring, never past the target.
-    fSmoothTime = std::max(0.0001f, fSmoothTime);
-    const float omega = 2.0f / fSmoothTime;
-    const float x = omega * fDelta;
-    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = fCurrent - fTarget;
-    const float temp = (fVelocity + omega * change) * fDelta;
-    fVelocity = (fVelocity - omega * temp) * k;
-    float out = fTarget + (change + temp) * k;
-    if ((fTarget - fCurrent > 0.0f) == (out > fTarget)) {
-        out = fTarget;
-        fVelocity = 0;
-    }
-    return out;
 }
 
 engine::RectTransform* Rect(engine::GameObject& o, engine::Vector2 vSize, engine::Vector2 vPos = {}) {
@@ -224,7 +208,8 @@ void LifeOverBelly::OnFrame() {
     }
     const engine::Vector2 p = rt->AnchoredPosition();
     const engine::Vector2 goal = target + m_vOffset;
-    rt->SetAnchoredPosition({Damp(p.x, goal.x, m_vVelocity.x, m_fSmoothTime, dt), Damp(p.y, goal.y, m_vVelocity.y, m_fSmoothTime, dt)});
+    rt->SetAnchoredPosition({calyx::SmoothDamp(p.x, goal.x, m_vVelocity.x, m_fSmoothTime, dt),
+                             calyx::SmoothDamp(p.y, goal.y, m_vVelocity.y, m_fSmoothTime, dt)});
 }
 
 void RegisterLivesTemplates(engine::Engine& kEngine) {

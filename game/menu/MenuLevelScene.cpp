@@ -16,6 +16,7 @@
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "framework/calyx/ui/UIUtilities.h"
 #include "framework/calyx/video/GenericVideoPlayer.h"
+#include "game/core/MainCamera.h"
 #include "game/core/Palette.h"
 #include "game/content/ArtManifest.h"
 #include "game/menu/MainMenu.h"
@@ -38,12 +39,7 @@ using menu::OnOff;
 
 void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string sAppVersion) {
     const ArtManifest& kArt = ArtManifest::Of(kEngine);
-    engine::GameObject* oCamera = kEngine.CreateGameObject("Main Camera");
-    oCamera->SetTag(engine::Camera::kMainCameraTag);
-    oCamera->GetTransform()->SetPosition({0, 0, -10});
-    auto* kCamera = oCamera->AddComponent<engine::Camera>();
-    kCamera->SetOrthographicSize(5.4f);
-    kCamera->SetBackgroundColor(palette::Night);
+    AddMainCamera(kEngine, palette::Night);
     if (!kEngine.Scenes().FindFirst<calyx::UIUtilities>(true))
         kEngine.CreateGameObject("UIUtilities")->AddComponent<calyx::UIUtilities>();
 

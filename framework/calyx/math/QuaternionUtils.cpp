@@ -1,5 +1,7 @@
 #include "framework/calyx/math/QuaternionUtils.h"
 
+#include "framework/calyx/math/Damping.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,24 +17,10 @@ float DeltaAngle(float a, float b) {
     return d;
 }
 
-// Critically damped spring toward fTarget (no angle wrapping).
+// The spring without angle wrapping; a step of no time changes nothing.
 float SmoothDampValue(float fCurrent, float fTarget, float& fVelocity, float fSmoothTime, float fDeltaTime) {
-    fSmoothTime = std::max(0.0001f, fSmoothTime);
     if (fDeltaTime <= 0.0f) return fCurrent;
-    float fOmega = 2.0f / fSmoothTime;
-    float x = fOmega * fDeltaTime;
-    // Pade-style approximation of exp(-x); stable for any step.
-    float fDecay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float fOffset = fCurrent - fTarget;
-    float fTemp = (fVelocity + fOmega * fOffset) * fDeltaTime;
-    fVelocity = (fVelocity - fOmega * fTemp) * fDecay;
-    float fResult = fTarget + (fOffset + fTemp) * fDecay;
-    // Never overshoot: landing past the target stops there.
-    if ((fTarget - fCurrent > 0.0f) == (fResult > fTarget)) {
-        fResult = fTarget;
-        fVelocity = (fResult - fTarget) / fDeltaTime;
-    }
-    return fResult;
+    return SmoothDamp(fCurrent, fTarget, fVelocity, fSmoothTime, fDeltaTime);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "framework/calyx/math/Damping.h"
 #include "framework/calyx/ui/UIUtilities.h"
 
 #include <algorithm>
@@ -90,24 +91,6 @@ engine::Routine HorizontalLoop(engine::Ref<engine::GameObject> oObject, Animatio
         if (pause > 0) co_await engine::Seconds(pause);
         else co_await engine::NextFrame();  // a loop without pauses still yields
     }
-}
-
-float SmoothDamp(float fCurrent, float fTarget, float& fVelocity, float fSmoothTime, float fDelta) {
-    // Critically damped spring (the usual closed-form approximation).
-    fSmoothTime = std::max(0.0001f, fSmoothTime);
-    const float omega = 2.0f / fSmoothTime;
-    const float x = omega * fDelta;
-    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = fCurrent - fTarget;
-    const float temp = (fVelocity + omega * change) * fDelta;
-    fVelocity = (fVelocity - omega * temp) * k;
-    float out = fTarget + (change + temp) * k;
-    // Never past the target.
-    if ((fTarget - fCurrent > 0.0f) == (out > fTarget)) {
-        out = fTarget;
-        fVelocity = fDelta > 0 ? (out - fTarget) / fDelta : 0.0f;
-    }
-    return out;
 }
 
 enum class Slide { Linear, Ease, Damp };
