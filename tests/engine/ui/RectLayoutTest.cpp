@@ -214,3 +214,30 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
         EXPECT_EQ(framed.Placements(), full.Placements()) << c.what;
     }
 }
+
+// The kept root canvas must follow every change of the chain above the element.
+TEST(CanvasScaleTest, RootCanvasCacheFollowsParentsAndCanvasesAddedOrRemoved) {
+    Engine engine;
+    Canvas* a = Canvas::Create(engine, "A");
+    Canvas* b = Canvas::Create(engine, "B");
+    RectTransform* mid = MakeRect(engine, a, "Mid", {});
+    RectTransform* leaf = MakeRect(engine, mid, "Leaf", {});
+    GameObject& o = *leaf->GetGameObject();
+    RootCanvasCache cache;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing changed", [] {}},
+        {"middle moved under B", [&] { mid->GetTransform()->SetParent(b->GetTransform(), false); }},
+        {"leaf moved to A", [&] { o.GetTransform()->SetParent(a->GetTransform(), false); }},
+        {"leaf detached", [&] { o.GetTransform()->SetParent(nullptr, false); }},
+        {"leaf under the middle again", [&] { o.GetTransform()->SetParent(mid->GetTransform(), false); }},
+        {"canvas added on the middle", [&] { mid->GetGameObject()->AddComponent<Canvas>(); }},
+        {"canvas B destroyed", [&] { engine.DestroyImmediate(b); }},
+        {"the middle's canvas destroyed", [&] { engine.DestroyImmediate(mid->GetGameObject()->GetComponent<Canvas>()); }},
+        {"canvas on the leaf", [&] { o.AddComponent<Canvas>(); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what;
+        EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what << " (asked twice)";
+    }
+}
