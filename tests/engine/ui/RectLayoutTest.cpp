@@ -169,6 +169,11 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
     } const changes[] = {
         {"icon moved through its Transform", [](LayoutTree& t) { t.icon->GetTransform()->SetLocalPosition({5, 7, 0}); }},
         {"panel resized", [](LayoutTree& t) { t.panel->SetSizeDelta({-300, -200}); }},
+        {"panel moved", [](LayoutTree& t) { t.panel->SetAnchoredPosition({30, -40}); }},
+        {"bar moved and its panel resized", [](LayoutTree& t) {
+             t.bar->SetAnchoredPosition({-8, 4});
+             t.panel->SetSizeDelta({-260, -180});
+         }},
         {"bar re-anchored", [](LayoutTree& t) { t.bar->SetAnchors({0.25f, 1}, {0.75f, 1}); }},
         {"icon moved under the side", [](LayoutTree& t) { t.icon->GetTransform()->SetParent(t.side->GetTransform(), false); }},
         {"side resized", [](LayoutTree& t) { t.side->SetSizeDelta({360, -20}); }},
@@ -188,6 +193,11 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
         {"icon moved while hidden", [](LayoutTree& t) {
              t.side->GetGameObject()->SetActive(false);
              t.icon->GetTransform()->SetLocalPosition({-3, 11, 0});
+             t.side->GetGameObject()->SetActive(true);
+         }},
+        {"side moved while hidden", [](LayoutTree& t) {
+             t.side->GetGameObject()->SetActive(false);
+             t.side->SetAnchoredPosition({12, 9});
              t.side->GetGameObject()->SetActive(true);
          }},
         {"side resized again", [](LayoutTree& t) { t.side->SetSizeDelta({200, 10}); }},
