@@ -292,6 +292,7 @@ void Engine::DestroyComponentNow(Component& c) {
             m_deadComponents.push_back(std::move(*it));
             list.erase(it);
             go.m_componentRevision = ++m_componentSerial;
+            ++m_hierarchySerial;
             if (auto* watcher = dynamic_cast<ILayoutWatcher*>(&c)) go.m_transform.UnwatchLayout(watcher);
             go.m_transform.TouchLayout();
             break;

@@ -103,6 +103,9 @@ public:
     // component changes (see Transform::WatchLayout): equal values mean no layout input moved.
     std::uint64_t LayoutSerial() const { return m_layoutSerial; }
     void TouchLayout() { ++m_layoutSerial; }
+    // Changes whenever an object changes parent or any object gains or loses a component:
+    // equal values mean every ancestor chain and component list is as it was.
+    std::uint64_t HierarchySerial() const { return m_hierarchySerial; }
 
     // Live objects (for diagnostics and tests).
     std::size_t ObjectCount() const { return m_objects.size() - m_objectHoles; }
@@ -182,6 +185,7 @@ private:
     std::vector<PendingDestroy> m_destroyBatch;
     std::uint64_t m_componentSerial = 0;  // see GameObject::ComponentRevision
     std::uint64_t m_layoutSerial = 0;
+    std::uint64_t m_hierarchySerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;
