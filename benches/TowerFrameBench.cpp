@@ -35,6 +35,7 @@ using namespace duskmere;
 namespace fs = std::filesystem;
 
 constexpr int kSlotsPerRing = 20;
+constexpr int kLives = 1000;  // the most a level may have
 
 // The shipped content with the fourth board given 20 slots per ring, a level on it that
 // opens them all and never spawns, and enemies tough enough to stay a while.
@@ -53,7 +54,7 @@ fs::path WriteBenchContent() {
     std::ofstream(dir / "boards" / "Board_W1_L4.json") << board.dump(2);
 
     nlohmann::json level = nlohmann::json::parse(std::ifstream(dir / "levels" / "level_03.json"));
-    level["lives"] = 1000;  // the most a level may have; the bench frames lose none of them
+    level["lives"] = kLives;
     level["money"] = 0;
     level["circleSlots"] = nlohmann::json::array();
     for (int ring : {1, 2}) {
@@ -157,11 +158,18 @@ void MatchFrame(benchmark::State& state, std::size_t enemies) {
     for (auto _ : state) {
         state.PauseTiming();
         m.TopUp(enemies);
+        // Enemies keep reaching Bodrin; without fresh lives the match ends and the frames
+        // left would time an empty board.
+        if (m.gm->Lives() < kLives / 2) m.gm->ChangeLife(kLives - m.gm->Lives());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         m.engine->Step();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         projectiles += static_cast<double>(m.Projectiles());
+    }
+    if (m.gm->MatchEnd() != GameplayManager::eMatchEnd::None) {
+        state.SkipWithError("the bench match ended while it was timed");
+        return;
     }
     const double frame = seconds / static_cast<double>(state.iterations());
     state.counters["towers"] = static_cast<double>(m.gm->TowerManager()->ActiveTowers().size());

@@ -52,6 +52,13 @@ public:
     // Rebuilds from the original's template, then copies the original's placement (local
     // values, or world values with keepWorld) and its own active flag.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool keepWorld = false);
+    // A copy of the original built now but kept dormant under holder, which must be inactive
+    // in the hierarchy: only OnAttach runs, nothing draws from Random. Awaken turns it into
+    // what Instantiate(original, parent, keepWorld) would have made at that moment, so a pool
+    // can pay for its copies at load and still run their hooks when it grows. Null if the
+    // holder is active or the copy could not be built.
+    GameObject* InstantiateDormant(const GameObject& original, Transform* holder);
+    bool Awaken(GameObject& dormant, const GameObject& original, Transform* parent, bool keepWorld = false);
 
     // Deferred to the end of the frame.
     void Destroy(GameObject* object);
@@ -96,6 +103,9 @@ public:
     // component changes (see Transform::WatchLayout): equal values mean no layout input moved.
     std::uint64_t LayoutSerial() const { return m_layoutSerial; }
     void TouchLayout() { ++m_layoutSerial; }
+    // Changes whenever an object changes parent or any object gains or loses a component:
+    // equal values mean every ancestor chain and component list is as it was.
+    std::uint64_t HierarchySerial() const { return m_hierarchySerial; }
 
     // Live objects (for diagnostics and tests).
     std::size_t ObjectCount() const { return m_objects.size() - m_objectHoles; }
@@ -175,12 +185,14 @@ private:
     std::vector<PendingDestroy> m_destroyBatch;
     std::uint64_t m_componentSerial = 0;  // see GameObject::ComponentRevision
     std::uint64_t m_layoutSerial = 0;
+    std::uint64_t m_hierarchySerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;
 
     int m_buildDepth = 0;
     std::vector<Ref<GameObject>> m_buildTouched;
+    std::vector<Ref<GameObject>> m_buildTouchedSpare;  // the last list's storage, for the next build
     std::vector<Scene*> m_buildScenes;  // scenes being built: new roots go there
 
     std::vector<TickerEntry> m_tickers;

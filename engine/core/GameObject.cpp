@@ -37,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.m_gameObject = this;
     m_components.push_back(std::move(component));
     m_componentRevision = ++m_engine->m_componentSerial;
+    ++m_engine->m_hierarchySerial;
     c.OnAttach();
     m_transform.TouchLayout();
     if (m_destroying) return;  // dies with the object, never created

@@ -216,6 +216,7 @@ void Transform::DetachFromParent() {
         auto it = std::find(list.begin(), list.end(), this);
         if (it != list.end()) list.erase(it);
         m_parent = nullptr;
+        ++m_gameObject->m_engine->m_hierarchySerial;
         InvalidateWorld();
         TouchLayout();
     } else if (Scene* s = m_gameObject->m_scene) {
@@ -251,6 +252,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     if (parent) {
         m_parent = parent;
+        ++go.m_engine->m_hierarchySerial;
         parent->m_children.push_back(this);
         // A child lives in its parent's scene.
         SetSceneOfSubtree(parent->m_gameObject->m_scene);

@@ -76,7 +76,26 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     return top;
 }
 
-RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::GetRectTransform() const {
+    const GameObject* go = GetGameObject();
+    if (!go) return nullptr;
+    if (m_rectRevision != go->ComponentRevision()) {
+        m_rect = go->GetComponent<RectTransform>();
+        m_rectRevision = go->ComponentRevision();
+    }
+    return m_rect.Get();
+}
+
+Canvas* RootCanvasCache::Of(const GameObject& object) {
+    const std::uint64_t serial = object.GetEngine().HierarchySerial();
+    if (&object != m_object || object.ComponentRevision() != m_objectRevision || serial != m_serial) {
+        m_canvas = Canvas::RootCanvasOf(object);
+        m_object = &object;
+        m_objectRevision = object.ComponentRevision();
+        m_serial = serial;
+    }
+    return m_canvas.Get();
+}
 
 void Canvas::DriveRootTransform() const {
     const Screen& s = GetEngine().Screen();

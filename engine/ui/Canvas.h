@@ -10,9 +10,11 @@
 // Canvases nested in another canvas's tree are plain elements of it; only the root's sort
 // order and scale count.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -75,6 +77,21 @@ private:
     mutable float m_scale = 1.0f;
     mutable Vector2 m_scaleScreen;
     mutable bool m_scaleKnown = false;
+    mutable Ref<RectTransform> m_rect;
+    mutable std::uint64_t m_rectRevision = 0;
+};
+
+// Canvas::RootCanvasOf for one object, walked again only after some object changed parent or
+// gained or lost a component (a per-frame walk tests every component of every ancestor).
+class RootCanvasCache {
+public:
+    Canvas* Of(const GameObject& object);
+
+private:
+    const GameObject* m_object = nullptr;
+    std::uint64_t m_objectRevision = 0;
+    std::uint64_t m_serial = 0;
+    Ref<Canvas> m_canvas;
 };
 
 }  // namespace engine

@@ -62,7 +62,10 @@ Color Graphic::DrawColor() const {
 
 RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
 
-Canvas* Graphic::RootCanvas() const { return Canvas::RootCanvasOf(*GetGameObject()); }
+Canvas* Graphic::RootCanvas() const {
+    const GameObject* go = GetGameObject();
+    return go ? m_rootCanvas.Of(*go) : nullptr;
+}
 
 bool Graphic::HitTest(Vector2 screen) const {
     RectTransform* rt = GetRectTransform();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ private:
     bool m_fadeUnscaled = true;
     Color m_fadeFrom, m_fadeTo;
     float m_fadeDuration = 0, m_fadeElapsed = 0;
+    mutable RootCanvasCache m_rootCanvas;
 };
 
 }  // namespace engine

@@ -93,7 +93,10 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncSelf();
     const bool changed = !SameBits(m_anchoredPosition, v);
     m_anchoredPosition = v;
-    Relayout(changed);
+    // A move keeps the rect, and the children's places depend on nothing else of it: placing
+    // this element now is all the next pass would do, so nothing is marked for it.
+    if (changed) GetEngine().TouchLayout();
+    Relayout(false);
 }
 
 void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }

@@ -21,9 +21,8 @@ namespace duskmere {
 
 namespace {
 
-// Where a world point shows on the canvas that holds the object, in anchored units.
-engine::Vector2 CanvasPoint(const engine::GameObject& o, engine::Vector3 vWorld, const engine::Camera* kCamera) {
-    engine::Canvas* kCanvas = engine::Canvas::RootCanvasOf(o);
+// Where a world point shows on the canvas, in anchored units.
+engine::Vector2 CanvasPoint(const engine::Canvas* kCanvas, engine::Vector3 vWorld, const engine::Camera* kCamera) {
     engine::RectTransform* rt = kCanvas ? kCanvas->GetRectTransform() : nullptr;
     if (!rt) return {};
     const engine::Vector3 v = calyx::VectorUtils::WorldToAnchoredPos(*rt, vWorld, kCamera);
@@ -109,7 +108,7 @@ std::string HeartAndLives::FormatChange(int iChange) {
 }
 
 void HeartAndLives::Show(const engine::Camera* kCamera, engine::Vector3 vWorld, int iChange) {
-    engine::Vector2 p = CanvasPoint(*GetGameObject(), vWorld, kCamera);
+    engine::Vector2 p = CanvasPoint(engine::Canvas::RootCanvasOf(*GetGameObject()), vWorld, kCamera);
     p.x += m_kRandom.Range(m_vOffset.x, m_vOffset.y);
     p.y += m_kRandom.Range(m_vOffset.x, m_vOffset.y);
     if (auto* rt = GetGameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
@@ -180,7 +179,7 @@ void LifeOverBelly::SetVeiled(bool bVeiled) {
 
 engine::Vector2 LifeOverBelly::TargetPoint() const {
     const engine::Transform* t = m_tTarget.Get();
-    return t ? CanvasPoint(*GetGameObject(), t->Position(), m_cMain.Get()) : engine::Vector2{};
+    return t ? CanvasPoint(m_kCanvas.Of(*GetGameObject()), t->Position(), m_cMain.Get()) : engine::Vector2{};
 }
 
 engine::Vector2 LifeOverBelly::Position() const {

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 class Camera;
@@ -84,6 +85,7 @@ private:
     engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<engine::Transform> m_tTarget;
     engine::Ref<engine::Camera> m_cMain;
+    mutable engine::RootCanvasCache m_kCanvas;
     engine::Vector2 m_vVelocity{0, 0};
     engine::Vector2 m_vOffset{0, 0};
     float m_fOffsetTimer = 0;

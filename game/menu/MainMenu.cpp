@@ -48,15 +48,16 @@ MainMenuManager* BaseMainMenuState::GetMainMenuManager() const { return dynamic_
 
 void BaseMainMenuState::Init(calyx::UIManager* kManager) {
     UIBaseState::Init(kManager);
-    AddInputBinding(
-        [this](const engine::InputActionEventData&) {
-            // An open popup takes the back action itself.
-            PopupManager* popups = GetEngine().Scenes().FindFirst<PopupManager>();
-            if (popups && popups->HasCurrentPopup()) return;
-            if (m_eBackState != eMainMenuStates::INVALID && !IsInTransition())
-                if (MainMenuManager* m = GetMainMenuManager()) m->ChangeStateAsync(m_eBackState);
-        },
-        engine::InputActionEventType::ButtonJustPressed, calyx::InputConsts::Action::UICancel);
+    AddInputBinding([this](const engine::InputActionEventData&) { Back(); }, engine::InputActionEventType::ButtonJustPressed,
+                    calyx::InputConsts::Action::UICancel);
+}
+
+void BaseMainMenuState::Back() {
+    // An open popup takes the back action itself.
+    PopupManager* popups = GetEngine().Scenes().FindFirst<PopupManager>();
+    if (popups && popups->HasCurrentPopup()) return;
+    if (m_eBackState != eMainMenuStates::INVALID && !IsInTransition())
+        if (MainMenuManager* m = GetMainMenuManager()) m->ChangeStateAsync(m_eBackState);
 }
 
 void BaseMainMenuState::ShowInternal() {
@@ -223,6 +224,26 @@ void LevelButton::OnLateFrame() {
 void LevelsMenuState::OnCreate() {
     BaseMainMenuState::OnCreate();
     if (m_bUnlockAllLevels) DataManager::SetNextLevel(DataManager::Levels - 1);
+}
+
+void LevelsMenuState::Init(calyx::UIManager* kManager) {
+    BaseMainMenuState::Init(kManager);
+    // The wheel's own controller map: levels left and right, worlds up and down.
+    namespace Action = calyx::InputConsts::Action;
+    using engine::InputActionEventType;
+    auto bind = [this](InputActionEventType eType, int iAction, auto fn) {
+        AddInputBinding([this, fn](const engine::InputActionEventData&) { fn(*this); }, eType, iAction);
+    };
+    bind(InputActionEventType::ButtonJustPressed, Action::ChangeLevel, [](LevelsMenuState& s) { s.SelectLevel(s.m_iSelectedLevel + 1, true); });
+    bind(InputActionEventType::NegativeButtonJustPressed, Action::ChangeLevel,
+         [](LevelsMenuState& s) { s.SelectLevel(s.m_iSelectedLevel - 1, true); });
+    bind(InputActionEventType::ButtonJustPressed, Action::ChangeWorld, [](LevelsMenuState& s) { s.NextWorld(); });
+    bind(InputActionEventType::NegativeButtonJustPressed, Action::ChangeWorld, [](LevelsMenuState& s) { s.PreviousWorld(); });
+    bind(InputActionEventType::ButtonJustPressed, Action::LoadLevel, [](LevelsMenuState& s) { s.LoadLevel(s.m_iSelectedLevel); });
+    bind(InputActionEventType::ButtonJustPressed, Action::Back, [](LevelsMenuState& s) { s.Back(); });
+    bind(InputActionEventType::ButtonJustPressed, Action::ShowWiki, [](LevelsMenuState& s) {
+        if (MainMenuManager* m = s.GetMainMenuManager(); m && !s.IsInTransition()) m->ChangeStateAsync(eMainMenuStates::Wiki);
+    });
 }
 
 int LevelsMenuState::WorldAtAngle(float fAngle) const {

@@ -56,6 +56,8 @@ class BaseMainMenuState : public calyx::UIBaseState {
 public:
     MainMenuManager* GetMainMenuManager() const;
     void Init(calyx::UIManager* kManager) override;
+    // To m_eBackState, unless a popup is open or the state is still coming or going.
+    void Back();
     // Pressed by Esc or the controller's B; none: Back does nothing here.
     eMainMenuStates m_eBackState = eMainMenuStates::INVALID;
     // Called when the state is shown (to refresh its labels).
@@ -114,6 +116,8 @@ public:
     int WorldCount() const { return static_cast<int>(m_aiWorldsPositionDegrees.size()); }
     // The world whose name the wheel shows at its angle.
     int WorldAtAngle(float fAngle) const;
+
+    void Init(calyx::UIManager* kManager) override;
 
 protected:
     void OnCreate() override;

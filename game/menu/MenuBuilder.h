@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/calyx/input/InputConsts.h"
 #include "framework/calyx/localization/LocalizationManager.h"
 #include "game/core/Palette.h"
 #include "game/content/ArtManifest.h"
@@ -36,6 +37,8 @@ struct Builder {
         engine::RectTransform* root = ui::Fill(e, canvas, name);
         T* s = root->GetGameObject()->AddComponent<T>();
         s->SetRoot(root->GetGameObject());
+        // Menus navigate with the interface's maps; the level wheel asks for its own.
+        s->m_iControllerMapCategory = calyx::InputConsts::Category::UI;
         if (!titleKey.empty()) {
             auto* t = ui::AddText(ui::Rect(e, root, "Title", {0.5f, 0.9f}, {1400, 120}), L(titleKey), 76, palette::Lantern);
             std::string key(titleKey);

@@ -112,6 +112,7 @@ void BuildMenuLevel(engine::Engine& kEngine, int iAvailableLevels, std::string s
     // the top of the wheel when it is turned to that world.
     {
         auto* s = b.State<LevelsMenuState>("Levels", "");
+        s->m_iControllerMapCategory = calyx::InputConsts::Category::MenuLevel;
         s->m_iAvailableLevels = iAvailableLevels;
         s->m_eBackState = eMainMenuStates::Face;
         engine::RectTransform* rtWheel = ui::Rect(kEngine, s, "Wheel", {0.5f, -0.9f}, {10, 10});

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "framework/calyx/ui/UIBase.h"
 #include "framework/calyx/ui/UIBaseSelectable.h"
@@ -336,6 +337,7 @@ private:
     int m_iShownSkipBonus = -1;
     std::array<bool, 2> m_abStickTurning{};
     bool m_bNarrowLayout = false;
+    mutable engine::RootCanvasCache m_kCanvas;
     float m_fGaugeDuration = 0;
     float m_fGaugeEnd = 0;
     float m_fBannerTime = 0;

@@ -180,7 +180,7 @@ void UIGameplayState::ShowCompleted() {
 }
 
 void UIGameplayState::LayOutTopBar() {
-    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
+    const engine::Canvas* canvas = m_kCanvas.Of(*GetGameObject());
     const bool bNarrow = canvas && canvas->CanvasSize().x < mk_fNarrowCanvasWidth;
     if (bNarrow == m_bNarrowLayout) return;
     m_bNarrowLayout = bNarrow;
@@ -392,7 +392,7 @@ engine::Vector2 UIGameplayState::WorldToCanvas(engine::Vector3 vWorld) const {
 }
 
 engine::Vector2 UIGameplayState::ScreenToCanvas(engine::Vector2 vScreen) const {
-    engine::Canvas* canvas = engine::Canvas::RootCanvasOf(*GetGameObject());
+    engine::Canvas* canvas = m_kCanvas.Of(*GetGameObject());
     if (!canvas) return {};
     const engine::Vector2 size = canvas->CanvasSize();
     const float scale = canvas->ScaleFactor();

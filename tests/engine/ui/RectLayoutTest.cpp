@@ -169,6 +169,11 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
     } const changes[] = {
         {"icon moved through its Transform", [](LayoutTree& t) { t.icon->GetTransform()->SetLocalPosition({5, 7, 0}); }},
         {"panel resized", [](LayoutTree& t) { t.panel->SetSizeDelta({-300, -200}); }},
+        {"panel moved", [](LayoutTree& t) { t.panel->SetAnchoredPosition({30, -40}); }},
+        {"bar moved and its panel resized", [](LayoutTree& t) {
+             t.bar->SetAnchoredPosition({-8, 4});
+             t.panel->SetSizeDelta({-260, -180});
+         }},
         {"bar re-anchored", [](LayoutTree& t) { t.bar->SetAnchors({0.25f, 1}, {0.75f, 1}); }},
         {"icon moved under the side", [](LayoutTree& t) { t.icon->GetTransform()->SetParent(t.side->GetTransform(), false); }},
         {"side resized", [](LayoutTree& t) { t.side->SetSizeDelta({360, -20}); }},
@@ -188,6 +193,11 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
         {"icon moved while hidden", [](LayoutTree& t) {
              t.side->GetGameObject()->SetActive(false);
              t.icon->GetTransform()->SetLocalPosition({-3, 11, 0});
+             t.side->GetGameObject()->SetActive(true);
+         }},
+        {"side moved while hidden", [](LayoutTree& t) {
+             t.side->GetGameObject()->SetActive(false);
+             t.side->SetAnchoredPosition({12, 9});
              t.side->GetGameObject()->SetActive(true);
          }},
         {"side resized again", [](LayoutTree& t) { t.side->SetSizeDelta({200, 10}); }},
@@ -212,5 +222,32 @@ TEST(RectLayoutTest, FramePassSeesEveryChangeOfItsInputs) {
         framed.engine.Step();
         full.engine.Step();
         EXPECT_EQ(framed.Placements(), full.Placements()) << c.what;
+    }
+}
+
+// The kept root canvas must follow every change of the chain above the element.
+TEST(CanvasScaleTest, RootCanvasCacheFollowsParentsAndCanvasesAddedOrRemoved) {
+    Engine engine;
+    Canvas* a = Canvas::Create(engine, "A");
+    Canvas* b = Canvas::Create(engine, "B");
+    RectTransform* mid = MakeRect(engine, a, "Mid", {});
+    RectTransform* leaf = MakeRect(engine, mid, "Leaf", {});
+    GameObject& o = *leaf->GetGameObject();
+    RootCanvasCache cache;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing changed", [] {}},
+        {"middle moved under B", [&] { mid->GetTransform()->SetParent(b->GetTransform(), false); }},
+        {"leaf moved to A", [&] { o.GetTransform()->SetParent(a->GetTransform(), false); }},
+        {"leaf detached", [&] { o.GetTransform()->SetParent(nullptr, false); }},
+        {"leaf under the middle again", [&] { o.GetTransform()->SetParent(mid->GetTransform(), false); }},
+        {"canvas added on the middle", [&] { mid->GetGameObject()->AddComponent<Canvas>(); }},
+        {"canvas B destroyed", [&] { engine.DestroyImmediate(b); }},
+        {"the middle's canvas destroyed", [&] { engine.DestroyImmediate(mid->GetGameObject()->GetComponent<Canvas>()); }},
+        {"canvas on the leaf", [&] { o.AddComponent<Canvas>(); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what;
+        EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what << " (asked twice)";
     }
 }
