@@ -63,11 +63,13 @@ std::string ArtManifest::LoadFile(const std::string& sContentDir) {
 std::string ArtManifest::Parse(const std::string& sText, const std::string& sFile) {
     m_kSprites.clear();
     m_kSequences.clear();
+    m_kDocument.reset();
     std::string sError = ParseInto(sText, sFile);
     // A broken file keeps nothing, so no half of it is ever drawn.
     if (!sError.empty()) {
         m_kSprites.clear();
         m_kSequences.clear();
+        m_kDocument.reset();
     }
     return sError;
 }
@@ -122,6 +124,7 @@ std::string ArtManifest::ParseInto(const std::string& sText, const std::string& 
             m_kSequences[Fold(q["name"].get<std::string>())] = {clip, loop != q.end() && loop->get<bool>()};
         }
     }
+    m_kDocument = std::make_shared<const json>(std::move(root));
     return {};
 }
 
