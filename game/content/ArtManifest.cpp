@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "game/content/ContentBounds.h"
+#include "game/content/QuickJson.h"
 
 namespace duskmere {
 namespace {
@@ -75,7 +76,8 @@ std::string ArtManifest::Parse(const std::string& sText, const std::string& sFil
 }
 
 std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
-    json root = json::parse(sText, nullptr, false);
+    std::optional<json> quick = QuickParseJson(sText);
+    json root = quick ? std::move(*quick) : json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
     float fDefaultPPU = 100.0f;
     if (!ReadScale(root, "pixelsPerUnit", fDefaultPPU))
