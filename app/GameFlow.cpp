@@ -4,12 +4,11 @@
 #include <optional>
 #include <ostream>
 
+#include "app/BackendModules.h"
 #include "app/Commands.h"
 #include "app/HeadlessText.h"
 #include "app/MatchSetup.h"
 #include "app/MatchSummary.h"
-#include "backends/sdl/SdlRunner.h"
-#include "backends/sdl/WindowSettings.h"
 #include "duskmere/BuildConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -121,40 +120,46 @@ private:
 
 class WindowHost : public IMenuHost {
 public:
-    explicit WindowHost(engine::sdl::WindowRunner& r) : m_runner(r) {}
-    bool IsFullscreen() const override { return m_runner.Window().IsFullscreen(); }
-    void SetFullscreen(bool bOn) override {
-        if (bOn != IsFullscreen()) m_runner.Window().ToggleFullscreen();
-    }
+    explicit WindowHost(engine::sdl::IWindowRun& r) : m_runner(r) {}
+    bool IsFullscreen() const override { return m_runner.IsFullscreen(); }
+    void SetFullscreen(bool bOn) override { m_runner.SetFullscreen(bOn); }
     void Quit() override { m_runner.RequestQuit(); }
 
 private:
-    engine::sdl::WindowRunner& m_runner;
+    engine::sdl::IWindowRun& m_runner;
 };
 
 }  // namespace
 
 int RunGameFlowWindow(const Options& o, std::ostream&, std::ostream& err) {
+    std::string missing;
+    const engine::sdl::IDesktopBackend* desktop = DesktopBackend(missing);
+    if (!desktop) {
+        err << "duskmere: " << missing << '\n';
+        return 1;
+    }
     GameSession session;
     if (int code = session.Prepare(o, err, nullptr)) return code;
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
-    w.settingsPath = engine::sdl::WindowSettings::DefaultPath();
+    w.settingsPath = desktop->WindowSettingsPath();
     w.width = o.width;
     w.height = o.height;
     w.maxFrames = o.frames;
-    engine::sdl::WindowRunner runner(session.Engine(), w);
-    if (!runner.Ok()) {
+    std::unique_ptr<engine::sdl::IWindowRun> runner = desktop->OpenWindow(session.Engine(), w);
+    if (!runner->Ok()) {
         err << "duskmere: can't open a window (see the log above)\n";
         return 1;
     }
-    WindowHost host(runner);
+    WindowHost host(*runner);
     SetMenuHost(session.Engine(), &host);
     FocusPause focus;
-    runner.Run([&](int) {
-        focus.BeforeFrame(session.Engine(), runner.Input().FocusLosses());
-        session.AfterStep(nullptr);
-    });
+    runner->Run(
+        [&](int) {
+            focus.BeforeFrame(session.Engine(), runner->FocusLosses());
+            session.AfterStep(nullptr);
+        },
+        {});
     SetMenuHost(session.Engine(), nullptr);
     return 0;
 }
@@ -253,6 +258,12 @@ int RunGameFlowHeadless(const Options& o, std::ostream& out, std::ostream& err) 
 }
 
 int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err) {
+    std::string missing;
+    const engine::sdl::IDesktopBackend* desktop = DesktopBackend(missing);
+    if (!desktop) {
+        err << "duskmere: " << missing << '\n';
+        return 1;
+    }
     ClockedRun run;
     if (int code = run.Prepare(o, err)) return code;
     engine::sdl::ScreenshotOptions s;
@@ -261,7 +272,7 @@ int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err
     s.width = o.width > 0 ? o.width : 1280;
     s.height = o.height > 0 ? o.height : 720;
     s.frames = o.frames;
-    const bool ok = engine::sdl::RunScreenshot(run.session.Engine(), s, [&](int) { run.session.AfterStep(nullptr); });
+    const bool ok = desktop->Screenshot(run.session.Engine(), s, [&](int) { run.session.AfterStep(nullptr); });
     if (!ok) {
         err << "duskmere: can't write the screenshot " << *o.screenshot << '\n';
         return 1;

@@ -6,10 +6,7 @@
 
 namespace engine {
 class Engine;
-namespace sdl {
-class SdlSystem;
-class TextRenderer;
-}  // namespace sdl
+class ITextMeasurer;
 }  // namespace engine
 
 namespace duskmere::app {
@@ -23,8 +20,7 @@ public:
 
 private:
     engine::Engine& m_engine;
-    std::unique_ptr<engine::sdl::SdlSystem> m_sdl;
-    std::unique_ptr<engine::sdl::TextRenderer> m_text;
+    std::unique_ptr<engine::ITextMeasurer> m_measurer;
 };
 
 }  // namespace duskmere::app

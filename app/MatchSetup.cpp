@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "app/Commands.h"
+#include "app/Simulator.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/SaveLoad.h"
 #include "game/boot/RegisterGame.h"
 #include "game/content/ContentLoader.h"
 #include "game/match/GameLevelScene.h"
@@ -69,6 +71,11 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
         return 2;
     }
 
+    if (o.arrivalProfile && level &&
+        !WriteArrivalProfile(calyx::SaveLoad::DataDirectoryPath(), *level, *out.content)) {
+        err << "duskmere: can't write a fresh profile in " << calyx::SaveLoad::DataDirectoryPath() << '\n';
+        return 1;
+    }
     DataManager::Load();
     out.level = level ? *level : NextPlayableLevel(*out.content);
 

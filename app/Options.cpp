@@ -189,6 +189,11 @@ public:
                 ->group(match),
             Only({Command::Headless, Command::GameHeadless, Command::Simulate}, "--headless or 'simulate'"));
 
+        // Not in the help: simulate gives it to each match it starts, so the child writes
+        // its own fresh profile instead of the parent writing them all before the first.
+        Add(m_app.add_flag("--arrival-profile", o.arrivalProfile, "start from the profile of a player arriving at the level")
+                ->group(""),
+            Only({Command::Headless}, "--headless --level N"));
         Add(m_app.add_option("--screenshot", o.screenshot,
                              "with --level N: write frame F as a PNG without a window, the same bytes on every run")
                 ->type_name("FILE")
@@ -334,7 +339,9 @@ private:
             if (d.option->count() == 0 || allowed.empty() ||
                 std::find(allowed.begin(), allowed.end(), m_o.command) != allowed.end())
                 continue;
-            const std::string name = d.option->get_name();
+            // From its long name: a hidden option has no display name.
+            const auto& longNames = d.option->get_lnames();
+            const std::string name = longNames.empty() ? d.option->get_name() : "--" + longNames.front();
             if (const char* word = CommandWord(m_o.command)) {
                 if (m_o.command == Command::Simulate && (name == "--level" || name == "--seed"))
                     return "'simulate' plays seeds 0 to K-1 of the levels A-B: use --levels and --seeds";
@@ -353,6 +360,8 @@ private:
         switch (o.command) {
             case Command::Headless:
                 if (!Given("--level")) return "--headless needs --level N";
+                // It replaces the profile: never the player's own by accident.
+                if (o.arrivalProfile && !o.dataDir) return "--arrival-profile needs --data-dir";
                 if (o.replay && o.record && *o.replay == *o.record) return "--replay and --record name the same file";
                 if (o.record && o.bot != "idle")
                     return fmt::format("--record writes the player's input, and --bot {} plays through the game's "

@@ -37,6 +37,9 @@ struct Options {
     std::optional<std::string> replay;  // --replay FILE
     std::optional<std::string> record;  // --record FILE
     double maxMinutes = 30;             // --max-minutes M, of match time
+    // --arrival-profile (simulate's children): the data folder's profile is replaced by that
+    // of a player arriving at the level before the match loads it.
+    bool arrivalProfile = false;
 
     // the window and screenshots
     std::optional<std::string> screenshot;  // --screenshot FILE

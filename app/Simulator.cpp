@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -25,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "engine/platform/FileSystem.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/DataManager.h"
@@ -42,6 +44,17 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
+// How many levels the content's index lists, without loading the content; nothing when
+// the index can't be read as a list.
+std::optional<int> IndexedLevelCount(const std::string& sContentDir) {
+    auto text = engine::FileSystem::ReadFile(sContentDir + "/levels/index.json");
+    if (!text) return std::nullopt;
+    const auto index = nlohmann::json::parse(*text, nullptr, false);
+    if (!index.is_object() || !index.contains("levels") || !index["levels"].is_array() || index["levels"].empty())
+        return std::nullopt;
+    return static_cast<int>(index["levels"].size());
+}
+
 std::string FirstLine(const std::string& text) {
     auto end = text.find('\n');
     return text.substr(0, end);
@@ -52,15 +65,22 @@ struct Children {
     std::mutex mutex;
     std::set<pid_t> running;
     std::atomic<int> stopSignal{0};
+    std::atomic<bool> aborted{false};
 
     void Add(pid_t pid) {
         std::lock_guard lock(mutex);
         running.insert(pid);
-        if (stopSignal) ::kill(pid, SIGTERM);
+        if (stopSignal || aborted) ::kill(pid, SIGTERM);
     }
     void Remove(pid_t pid) {
         std::lock_guard lock(mutex);
         running.erase(pid);
+    }
+    // Stops them for a reason of this process's own, not a signal.
+    void Abort() {
+        std::lock_guard lock(mutex);
+        aborted = true;
+        for (pid_t pid : running) ::kill(pid, SIGTERM);
     }
     void StopAll(int signal) {
         std::lock_guard lock(mutex);
@@ -89,7 +109,8 @@ SimulatedMatch RunChild(const std::string& sExecutable, const Options& o, const 
                                      "--data-dir",
                                      (dir / "data").string(),
                                      "--content-dir",
-                                     sContentDir};
+                                     sContentDir,
+                                     "--arrival-profile"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -258,15 +279,21 @@ LevelSummary Summarise(int iLevel, const std::vector<SimulatedMatch>& akMatches)
 int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const std::string& sExecutable) {
     auto contentDir = ResolveContentDir(o, err);
     if (!contentDir) return 2;
-    ContentLoadResult content = ContentLoader::Load(*contentDir);
-    if (!content.Ok()) {
-        err << content.Summary() << '\n';
-        return 1;
+    // The first match starts before anything slow: the range is checked against the level
+    // index alone, and the content is loaded (to report its errors once) while they run.
+    std::optional<int> levelCount = IndexedLevelCount(*contentDir);
+    std::optional<ContentLoadResult> content;
+    if (!levelCount) {
+        content = ContentLoader::Load(*contentDir);
+        if (!content->Ok()) {
+            err << content->Summary() << '\n';
+            return 1;
+        }
+        levelCount = static_cast<int>(content->Library()->Levels().size());
     }
-    const int levelCount = static_cast<int>(content.Library()->Levels().size());
-    if (o.lastLevel >= levelCount) {
+    if (o.lastLevel >= *levelCount) {
         err << "duskmere: --levels " << o.firstLevel << '-' << o.lastLevel
-            << " goes past the levels of this content (0 to " << levelCount - 1 << ")\n";
+            << " goes past the levels of this content (0 to " << *levelCount - 1 << ")\n";
         return 2;
     }
 
@@ -308,27 +335,19 @@ int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const st
         }
     });
 
-    // A child's folder and profile are made as it starts; the profile statics of this
-    // process are what the preparations share, so one at a time.
-    std::mutex preparing;
+    // A child's folder is made as it starts; the child writes its own fresh profile there.
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             results[i].level = jobs[i].level;
             results[i].seed = jobs[i].seed;
-            if (children.stopSignal) {
+            if (children.stopSignal || children.aborted) {
                 results[i].error = "interrupted";
                 continue;
             }
-            bool prepared = false;
-            {
-                std::lock_guard lock(preparing);
-                std::error_code made;
-                prepared = fs::create_directories(jobs[i].dir / "data", made) &&
-                           WriteArrivalProfile(jobs[i].dir / "data", jobs[i].level, *content.Library());
-            }
-            if (!prepared) {
-                results[i].error = "could not write its profile";
+            std::error_code made;
+            if (!fs::create_directories(jobs[i].dir / "data", made)) {
+                results[i].error = "could not make its folder: " + made.message();
                 continue;
             }
             results[i] = RunChild(sExecutable, o, absContent, jobs[i].dir, jobs[i].level, jobs[i].seed, children);
@@ -340,11 +359,20 @@ int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const st
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(jobs.size(), 1));
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+    // Broken content fails every match the same way: said once, and the rest not started.
+    if (!content) {
+        content = ContentLoader::Load(*contentDir);
+        if (!content->Ok()) children.Abort();
+    }
     for (auto& t : pool) t.join();
     finished = true;
     watcher.join();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     fs::remove_all(root, ec);
+    if (children.aborted) {
+        err << content->Summary() << '\n';
+        return 1;
+    }
     if (const int signal = children.stopSignal) {
         err << "duskmere: simulate stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM")
             << "; its temporary folders are removed\n";

@@ -4,13 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/BackendModules.h"
 #include "app/Commands.h"
 #include "app/MatchSetup.h"
 #include "app/MatchSummary.h"
-#include "backends/sdl/ControllerHaptic.h"
-#include "backends/sdl/SdlRunner.h"
-#include "backends/sdl/SdlSystem.h"
-#include "backends/sdl/WindowSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "framework/calyx/fx/HapticManager.h"
@@ -91,12 +88,18 @@ private:
 };
 
 int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std::ostream& err) {
+    std::string missing;
+    const engine::sdl::IDesktopBackend* desktop = DesktopBackend(missing);
+    if (!desktop) {
+        err << "duskmere: " << missing << '\n';
+        return 1;
+    }
     // Rumble goes to the game controller in a window; headless runs keep no back end.
-    calyx::HapticManager::SetBackendFactory([] { return std::make_unique<engine::sdl::ControllerHaptic>(); });
+    calyx::HapticManager::SetBackendFactory([desktop] { return desktop->MakeHaptic(); });
     if (int code = UseDataDir(o, err)) {
         if (code == 1)
-            engine::sdl::ShowErrorBox("Duskmere", "Another Duskmere is using " + calyx::SaveLoad::DataDirectoryPath() +
-                                                      ".\nClose it, then start the game again.");
+            desktop->ShowErrorBox("Duskmere", "Another Duskmere is using " + calyx::SaveLoad::DataDirectoryPath() +
+                                                  ".\nClose it, then start the game again.");
         return code;
     }
     // A replay plays alone, on the fixed clock or the steps it recorded.
@@ -119,12 +122,13 @@ int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std
     GameOptions::Current() = GameOptions::Load(GameOptions::DefaultPath());
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
-    w.settingsPath = engine::sdl::WindowSettings::DefaultPath();
+    w.settingsPath = desktop->WindowSettingsPath();
     w.width = o.width;
     w.height = o.height;
     w.maxFrames = o.frames;
     w.keepClock = replay != nullptr;
-    engine::sdl::WindowRunner runner(session.Engine(), w);
+    std::unique_ptr<engine::sdl::IWindowRun> window = desktop->OpenWindow(session.Engine(), w);
+    engine::sdl::IWindowRun& runner = *window;
     if (!runner.Ok()) {
         err << "duskmere: can't open a window (see the log above)\n";
         return 1;
@@ -142,7 +146,7 @@ int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std
     FocusPause focus;
     runner.Run(
         [&](int) {
-            focus.BeforeFrame(session.Engine(), runner.Input().FocusLosses());
+            focus.BeforeFrame(session.Engine(), runner.FocusLosses());
             session.BeforeStep();
         },
         done);
@@ -161,6 +165,12 @@ int RunWindowMatch(const Options& o, std::ostream& out, std::ostream& err) { ret
 int RunGameWindow(const Options& o, std::ostream& out, std::ostream& err) { return RunWindow(o, std::nullopt, out, err); }
 
 int RunScreenshotMatch(const Options& o, std::ostream& out, std::ostream& err) {
+    std::string missing;
+    const engine::sdl::IDesktopBackend* desktop = DesktopBackend(missing);
+    if (!desktop) {
+        err << "duskmere: " << missing << '\n';
+        return 1;
+    }
     MatchSession session;
     if (int code = session.Prepare(o, o.level, err, std::make_unique<engine::FixedClock>(1.0f / 60.0f))) return code;
     session.Engine().SetInputSource(&session.BotInput());
@@ -170,7 +180,7 @@ int RunScreenshotMatch(const Options& o, std::ostream& out, std::ostream& err) {
     s.width = o.width;
     s.height = o.height;
     s.frames = o.frames;
-    if (!engine::sdl::RunScreenshot(session.Engine(), s, [&](int) { session.BeforeStep(); })) {
+    if (!desktop->Screenshot(session.Engine(), s, [&](int) { session.BeforeStep(); })) {
         err << "duskmere: can't write the screenshot " << *o.screenshot << '\n';
         return 1;
     }

@@ -6,6 +6,9 @@
 //    frame (callgrind). Target 25 million.
 //  - BM_HeadlessMatchSpeed: match seconds per wall second of a whole headless process playing
 //    level 3 with the greedy bot to its end. Target 6,000.
+//  - BM_SimulateFirstChildStart: milliseconds from the exec of `simulate --levels 0-3 --seeds 5`
+//    to the exec of its first match, from the scheduler's exec events (perf; skipped where
+//    perf can't record them). Target 20 ms.
 // The callgrind benches need valgrind on the PATH (skipped otherwise) and take minutes; run
 // them by name. Each reports `ratio`: the figure over its target (at most 1 meets it, for the
 // speed at least 1).
@@ -128,5 +131,34 @@ void BM_HeadlessMatchSpeed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessMatchSpeed)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_SimulateFirstChildStart(benchmark::State& state) {
+    const fs::path events = fs::temp_directory_path() / ("duskmere-bench-exec-" + std::to_string(getpid()) + ".data");
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const std::string simulate = std::string(DUSKMERE_EXECUTABLE) + " simulate --levels 0-3 --seeds 5 --content-dir " +
+                                     DUSKMERE_CONTENT_DIR;
+        const auto recorded = Run("perf record -q -e sched:sched_process_exec -o " + events.string() + " -- " + simulate);
+        const auto times = recorded ? Run("perf script -F time -i " + events.string()) : std::nullopt;
+        // One line per exec, in time order: the simulate process first, then its matches.
+        std::istringstream lines(times ? *times : "");
+        double first = 0, second = 0;
+        char colon = 0;
+        if (!(lines >> first >> colon >> second)) {
+            state.SkipWithError("perf could not record the exec events (is perf installed and allowed?)");
+            break;
+        }
+        total += (second - first) * 1000.0;
+        ++runs;
+    }
+    std::error_code ec;
+    fs::remove(events, ec);
+    if (runs > 0) {
+        state.counters["firstChildMs"] = total / runs;
+        state.counters["ratio"] = total / runs / 20.0;
+    }
+}
+BENCHMARK(BM_SimulateFirstChildStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/DesktopBackend.h"
 #include "backends/sdl/OffscreenTarget.h"
 #include "engine/input/EventInputSource.h"
 #include "backends/sdl/SdlAudioDevice.h"
@@ -22,17 +23,6 @@ class Engine;
 }
 
 namespace engine::sdl {
-
-struct WindowRunOptions {
-    std::string contentDir;      // art under <content>/art, sounds under <content>
-    std::string settingsPath;    // window.json; empty: not remembered
-    int width = 0, height = 0;   // 0: the remembered size
-    int maxFrames = 0;           // 0: until the window is closed
-    bool hidden = false;
-    bool audio = true;
-    // Keep the engine's own clock (a replay's fixed or recorded steps) instead of the real one.
-    bool keepClock = false;
-};
 
 class WindowRunner {
 public:
@@ -74,13 +64,6 @@ private:
     std::unique_ptr<RecordingInput> m_recorder;
     int m_screenshots = 0;
     bool m_quitRequested = false;
-};
-
-struct ScreenshotOptions {
-    std::string contentDir;
-    std::string outputPath;
-    int width = 1280, height = 720;
-    int frames = 1;  // the frame written (1 = the first frame)
 };
 
 // Steps the engine frames - 1 times without drawing, then draws frame `frames` offscreen

@@ -13,11 +13,6 @@ int g_users = 0;
 
 }  // namespace
 
-std::string SdlError() {
-    const char* e = SDL_GetError();
-    return (e && *e) ? std::string(e) : std::string("unknown SDL error");
-}
-
 SdlSystem::SdlSystem(unsigned subsystems) {
     if (g_users++ == 0) {
         // Events and timers are always there; they need no device.

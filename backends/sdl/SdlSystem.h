@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "backends/sdl/SdlBasics.h"
+
 namespace engine::sdl {
 
 class SdlSystem {
@@ -30,9 +32,6 @@ private:
     unsigned m_started = 0;
     bool m_ok = true;
 };
-
-// SDL's last error as a string (never empty).
-std::string SdlError();
 
 // Tells the player something went wrong before any window is up: a message box where the
 // desktop offers one (waits until it is closed), nothing otherwise. False without a box.

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "backends/sdl/RichText.h"
-#include "backends/sdl/SdlSystem.h"
-#include "backends/sdl/WorldRenderer.h"
+#include "backends/sdl/SdlBasics.h"
 #include "engine/core/Log.h"
 
 namespace engine::sdl {

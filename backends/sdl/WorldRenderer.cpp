@@ -17,11 +17,6 @@
 
 namespace engine::sdl {
 
-SDL_Color ToSdlColor(Color c) {
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
-}
-
 ScreenProjection ScreenProjection::FromCamera(const Camera& camera, int outputHeight) {
     ScreenProjection p;
     p.origin = camera.WorldToScreenPoint({0, 0, 0});

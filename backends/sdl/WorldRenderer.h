@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backends/sdl/GeometryBatch.h"
+#include "backends/sdl/SdlBasics.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -117,7 +118,5 @@ private:
     SDL_Renderer* m_infoFor = nullptr;
     bool m_software = false;
 };
-
-SDL_Color ToSdlColor(Color c);
 
 }  // namespace engine::sdl

@@ -97,6 +97,45 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, b
     return Build(original.m_templatePath, parent, keepWorld, &original);
 }
 
+GameObject* Engine::InstantiateDormant(const GameObject& original, Transform* holder) {
+    if (!holder || holder->GetGameObject()->ActiveInHierarchy()) {
+        Log::Error("Engine - InstantiateDormant(). A dormant copy of {} needs an inactive holder", original.Name());
+        return nullptr;
+    }
+    return Instantiate(original, holder, false);
+}
+
+bool Engine::Awaken(GameObject& dormant, const GameObject& original, Transform* parent, bool keepWorld) {
+    if (!dormant.IsAlive() || dormant.m_destroying || dormant.m_templatePath != original.m_templatePath) {
+        Log::Error("Engine - Awaken(). {} is not a dormant copy of {}", dormant.Name(), original.Name());
+        return false;
+    }
+    if (parent && (parent->GetGameObject()->m_engine != this || parent->GetGameObject()->m_destroying)) {
+        Log::Error("Engine - Awaken(). {} can't take the parent {}", dormant.Name(), parent->GetGameObject()->Name());
+        return false;
+    }
+    // The steps Build takes after its builder: the original's placement at the root, then the
+    // parent; the hooks run once, at the end.
+    const Transform& t = original.m_transform;
+    const Vector3 pos = keepWorld ? t.Position() : t.LocalPosition();
+    const Quaternion rot = keepWorld ? t.Rotation() : t.LocalRotation();
+    const Vector3 scale = keepWorld ? t.LossyScale() : t.LocalScale();
+    BeginBuild();
+    m_buildTouched.emplace_back(&dormant);
+    Transform& mine = dormant.m_transform;
+    mine.SetParent(nullptr, false);
+    mine.m_localPosition = pos;
+    mine.m_localRotation = rot;
+    mine.m_localScale = scale;
+    mine.InvalidateWorld();
+    mine.TouchLayout();
+    mine.TouchLayoutPlacement();
+    dormant.m_activeSelf = original.m_activeSelf;
+    if (parent) mine.SetParent(parent, keepWorld);
+    EndBuild();
+    return true;
+}
+
 GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bool keepWorld,
                           const GameObject* original) {
     const TemplateRegistry::Builder* found = m_templates.Find(templatePath);
@@ -149,11 +188,17 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
 
 void Engine::EndBuild() {
     if (--m_buildDepth > 0) return;
-    std::vector<Ref<GameObject>> touched;
+    // Trade lists with the spare, so a build in steady play keeps its storage.
+    std::vector<Ref<GameObject>> touched = std::move(m_buildTouchedSpare);
+    touched.clear();
     touched.swap(m_buildTouched);
-    DispatchScope scope(*this);
-    for (auto& r : touched)
-        if (GameObject* go = r.Get()) SyncObject(*go);
+    {
+        DispatchScope scope(*this);
+        for (auto& r : touched)
+            if (GameObject* go = r.Get()) SyncObject(*go);
+    }
+    touched.clear();
+    if (touched.capacity() > m_buildTouchedSpare.capacity()) m_buildTouchedSpare = std::move(touched);
 }
 
 void Engine::Destroy(GameObject* object) {

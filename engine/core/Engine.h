@@ -52,6 +52,13 @@ public:
     // Rebuilds from the original's template, then copies the original's placement (local
     // values, or world values with keepWorld) and its own active flag.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool keepWorld = false);
+    // A copy of the original built now but kept dormant under holder, which must be inactive
+    // in the hierarchy: only OnAttach runs, nothing draws from Random. Awaken turns it into
+    // what Instantiate(original, parent, keepWorld) would have made at that moment, so a pool
+    // can pay for its copies at load and still run their hooks when it grows. Null if the
+    // holder is active or the copy could not be built.
+    GameObject* InstantiateDormant(const GameObject& original, Transform* holder);
+    bool Awaken(GameObject& dormant, const GameObject& original, Transform* parent, bool keepWorld = false);
 
     // Deferred to the end of the frame.
     void Destroy(GameObject* object);
@@ -194,6 +201,7 @@ private:
 
     int m_buildDepth = 0;
     std::vector<Ref<GameObject>> m_buildTouched;
+    std::vector<Ref<GameObject>> m_buildTouchedSpare;  // the last list's storage, for the next build
     std::vector<Scene*> m_buildScenes;  // scenes being built: new roots go there
 
     std::vector<TickerEntry> m_tickers;

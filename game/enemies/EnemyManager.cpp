@@ -78,6 +78,15 @@ engine::Routine EnemyManager::LoadRoutine() {
                         if (EnemyManager* m = kSelf.Get()) m->OnEnemyRemoved(e);
                     });
             });
+        // The pool grows by whole chunks when nothing is free. It never needs more elements
+        // than the level has enemies of the kind (and two, as the round robin skips the last
+        // one handed out), so that many chunks wait dormant: growing mid-match then only
+        // wakes copies, with the same hooks and draws at the same moments.
+        const int iWanted = std::max(2, kLevel.EnemyCount(eKind));
+        int iReserve = 0;
+        for (int iCapacity = iSize; iCapacity < iWanted; iCapacity += iSize) iReserve += iSize;
+        if (engine::GameObject* oDormantHolder = m_oTemplates.Get())
+            m_apEnemies[static_cast<std::size_t>(eKind)]->ReserveDormant(iReserve, oDormantHolder->GetTransform());
         co_await engine::NextFrame();
     }
     // Room for every enemy the waves name, so spawning does not reallocate the list.

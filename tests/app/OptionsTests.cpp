@@ -147,6 +147,8 @@ TEST(Options, RejectsBadUsageWithAClearMessage) {
         {{"--headless", "--level", "0", "--bot", "greedy", "--record", "a"}, "the recording would hold nothing; use --bot idle"},
         {{"--headless", "--level", "0", "--bot", "greedy", "--replay", "a"}, "--replay plays the recorded input: it takes no --bot"},
         {{"--headless", "--level", "0", "profile", "show"}, "--headless takes no command ('profile')"},
+        {{"--headless", "--level", "2", "--arrival-profile"}, "--arrival-profile needs --data-dir"},
+        {{"--level", "2", "--arrival-profile", "--data-dir", "d"}, "--arrival-profile needs --headless --level N"},
         {{"--level", "0", "--max-minutes", "3"}, "--max-minutes needs --headless or 'simulate'"},
         {{"--level", "0", "--replay", "a.rec", "--screenshot", "x.png", "--frames", "3"},
          "--replay needs --level N without --screenshot"},

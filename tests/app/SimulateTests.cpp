@@ -141,6 +141,37 @@ TEST_F(Simulate, EachMatchGetsTheProfileOfAPlayerArrivingAtItsLevel) {
     }
 }
 
+// simulate's children write their own: the same profile, replacing what the folder held.
+TEST_F(Simulate, AChildGivenTheArrivalProfileWritesItItself) {
+    ContentLoadResult content = ContentLoader::Load(build::kSourceContentDir);
+    ASSERT_TRUE(content.Ok()) << content.Summary();
+    ASSERT_TRUE(app::WriteArrivalProfile(m_dir / "expected", 2, *content.Library()));
+    const std::string child = m_dir / "child";
+    ASSERT_TRUE(app::WriteArrivalProfile(child, 0, *content.Library()));  // an older profile
+    Result r = Run("--headless --level 2 --bot greedy --max-minutes 0.01 --arrival-profile --data-dir " + child);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto shown = [&](const std::string& dir) {
+        auto j = nlohmann::json::parse(Run("profile show --data-dir " + dir).out, nullptr, false);
+        if (j.is_object()) j.erase("LastSave");
+        return j;
+    };
+    const auto expected = shown((m_dir / "expected").string());
+    EXPECT_EQ(expected["NextLevel"], 2);
+    EXPECT_EQ(shown(child), expected);
+}
+
+// Content that does not load is said once, as the parent loads it, and the run fails.
+TEST_F(Simulate, BrokenContentFailsTheRunWithItsErrors) {
+    const fs::path content = m_dir / "content";
+    fs::create_directories(content / "levels");
+    std::ofstream(content / "levels" / "index.json") << R"({"levels": ["level_00.json"]})";
+    Result r = Run("simulate --levels 0-0 --seeds 3 --content-dir " + content.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("content has"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
+}
+
 TEST_F(Simulate, AFailingChildIsReportedAndTheRestStillPrinted) {
     app::Options o;
     o.command = app::Command::Simulate;

@@ -96,12 +96,38 @@ public:
         m_iLastID = 0;
     }
 
-    // Destroys every element at once.
+    // Destroys every element at once, the dormant ones too.
     void Clear() {
         for (const auto& r : m_aoPool)
             if (engine::GameObject* o = pooling::ObjectOf(r)) o->GetEngine().DestroyImmediate(o);
         m_aoPool.clear();
+        for (const auto& r : m_aoDormant)
+            if (engine::GameObject* o = pooling::ObjectOf(r)) o->GetEngine().DestroyImmediate(o);
+        m_aoDormant.clear();
+        m_uNextDormant = 0;
     }
+
+    // Builds iCount copies now, dormant under tHolder (inactive): the growths to come wake
+    // them instead of building, at the same moments and in the same order, so their hooks
+    // and random draws happen when they would have, while the memory is taken here.
+    void ReserveDormant(int iCount, engine::Transform* tHolder) {
+        T* oMold = m_kMold.Get();
+        if (!oMold || !tHolder || iCount <= 0) return;
+        engine::Engine& kEngine = oMold->GetGameObject()->GetEngine();
+        m_aoDormant.reserve(m_aoDormant.size() + static_cast<std::size_t>(iCount));
+        for (int i = 0; i < iCount; ++i) {
+            engine::GameObject* oCopy = kEngine.InstantiateDormant(*oMold->GetGameObject(), tHolder);
+            T* p = oCopy ? pooling::CorrespondingComponent(*oMold, *oCopy) : nullptr;
+            if (!p) {
+                engine::Log::Error("ElasticPool - ReserveDormant(). Can't make a dormant copy of the template.");
+                if (oCopy) kEngine.DestroyImmediate(oCopy);
+                return;
+            }
+            m_aoDormant.emplace_back(p);
+        }
+        m_aoPool.reserve(m_aoPool.size() + DormantCount());
+    }
+    std::size_t DormantCount() const { return m_aoDormant.size() - m_uNextDormant; }
 
     const std::vector<engine::Ref<T>>& Pool() const { return m_aoPool; }
     T* Mold() const { return m_kMold.Get(); }
@@ -142,13 +168,31 @@ private:
 
     void AddElement() {
         T* oMold = m_kMold.Get();
-        T* p = oMold ? pooling::CopyComponent(*oMold, m_tParent.Get(), m_bIgnorePosition) : nullptr;
+        T* p = oMold ? WakeDormant(*oMold) : nullptr;
+        if (oMold && !p) p = pooling::CopyComponent(*oMold, m_tParent.Get(), m_bIgnorePosition);
         if (!p) {
             engine::Log::Error("ElasticPool - AddElement(). Can't make a copy of the template.");
             return;
         }
         if (m_fnCreationCallback) m_fnCreationCallback(p);
         m_aoPool.emplace_back(p);
+    }
+
+    // The next dormant copy, made into what CopyComponent would have built now; null when
+    // none is left.
+    T* WakeDormant(T& oMold) {
+        while (m_uNextDormant < m_aoDormant.size()) {
+            const engine::Ref<T>& r = m_aoDormant[m_uNextDormant++];
+            T* p = r.Get();
+            engine::GameObject* oCopy = p ? p->GetGameObject() : nullptr;
+            if (!oCopy) continue;
+            engine::Engine& kEngine = oCopy->GetEngine();
+            if (!kEngine.Awaken(*oCopy, *oMold.GetGameObject(), m_tParent.Get(), m_bIgnorePosition)) continue;
+            oCopy->SetActive(false);
+            // A hook may have destroyed it, as it may a fresh copy.
+            if (r.Get()) return p;
+        }
+        return nullptr;
     }
 
     engine::Routine CreateOverTime(int iSize, int iChunkSize) {
@@ -164,6 +208,8 @@ private:
     }
 
     std::vector<engine::Ref<T>> m_aoPool;
+    std::vector<engine::Ref<T>> m_aoDormant;  // woken front to back from m_uNextDormant
+    std::size_t m_uNextDormant = 0;
     engine::Ref<T> m_kMold;
     engine::Ref<engine::Transform> m_tParent;
     std::uint32_t m_uResizeSize = 0;

@@ -1,6 +1,8 @@
 #include "framework/calyx/pools/ElasticPool.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,99 @@ TEST_F(ElasticPoolFixture, ClearDestroysEverything) {
     pool.Clear();
     for (auto& r : old) EXPECT_FALSE(r);
     EXPECT_TRUE(pool.Pool().empty());
+}
+
+// A template whose hooks leave a trace and draw from the engine's Random, like the enemies'
+// particle systems drawing their seeds.
+struct Traced : engine::Component {
+    static inline std::vector<std::string>* trace = nullptr;
+    std::string tag;
+    void Note(const char* what) {
+        if (trace) trace->push_back(tag + ":" + what + ":" + std::to_string(GetEngine().Random().Range(0, 1000)));
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+};
+
+// What a pool leaves behind as it grows: the hooks in order with their draws, the next draw,
+// where each element sits (parent, child index, world position) and what it holds.
+std::vector<std::string> GrowAndTrace(bool bDormant, bool bIgnorePosition) {
+    std::vector<std::string> trace;
+    Traced::trace = &trace;
+    engine::Engine eng;
+    eng.Random().Seed(7);
+    eng.Templates().Register("Test/Traced", [](GameObject& root) {
+        root.AddComponent<Traced>()->tag = "root";
+        root.GetEngine().CreateGameObject("Child", root.GetTransform())->AddComponent<Traced>()->tag = "child";
+    });
+    GameObject* oHolder = eng.CreateGameObject("Holder");
+    oHolder->SetActive(false);
+    oHolder->GetTransform()->SetLocalPosition({5, 5, 0});
+    GameObject* oMoldObject = eng.Instantiate("Test/Traced", oHolder->GetTransform());
+    oMoldObject->GetTransform()->SetLocalPosition({1, 2, 0});
+    Traced* oMold = oMoldObject->GetComponent<Traced>();
+    Transform* tParent = eng.CreateGameObject("Parent")->GetTransform();
+    tParent->SetLocalPosition({-3, 4, 0});
+    trace.clear();
+
+    ElasticPool<Traced> pool(oMold, 2, 2, tParent, bIgnorePosition);
+    if (bDormant) {
+        pool.ReserveDormant(5, oHolder->GetTransform());
+        EXPECT_EQ(pool.DormantCount(), 5u);
+    }
+    trace.push_back("built");
+    for (int i = 0; i < 4; ++i) {
+        // Something else is made between growths, in the parent too.
+        eng.CreateGameObject("Other", tParent);
+        for (auto& r : pool.Pool()) r->GetGameObject()->SetActive(true);
+        Traced* p = pool.GetFreeElement();
+        trace.push_back("got " + std::to_string(p == pool.Pool().back().Get()));
+    }
+    if (bDormant) {
+        EXPECT_EQ(pool.DormantCount(), 0u) << "five dormant copies, six wanted: the last one is fresh";
+    }
+    trace.push_back("next:" + std::to_string(eng.Random().Range(0, 1000)));
+    for (int i = 0; i < tParent->ChildCount(); ++i) {
+        Transform* t = tParent->GetChild(i);
+        const engine::Vector3 w = t->Position();
+        trace.push_back(t->GetGameObject()->Name() + "@" + std::to_string(w.x) + "," + std::to_string(w.y) + " children " +
+                        std::to_string(t->ChildCount()));
+    }
+    Traced::trace = nullptr;
+    return trace;
+}
+
+TEST(ElasticPoolDormant, GrowingWakesCopiesWithTheHooksDrawsAndPlacesOfFreshOnes) {
+    for (bool bIgnorePosition : {false, true}) {
+        SCOPED_TRACE(bIgnorePosition ? "world placement" : "local placement");
+        const std::vector<std::string> fresh = GrowAndTrace(false, bIgnorePosition);
+        const std::vector<std::string> woken = GrowAndTrace(true, bIgnorePosition);
+        // Equal traces also mean the reserve itself ran no hook and drew nothing.
+        EXPECT_EQ(woken, fresh);
+        EXPECT_GT(fresh.size(), 30u);
+    }
+}
+
+TEST(ElasticPoolDormant, NeedsAnInactiveHolderAndClearTakesTheDormantCopies) {
+    engine::LogCapture log;
+    engine::Engine eng;
+    eng.Templates().Register("Test/Pooled", [](GameObject& root) { root.AddComponent<Pooled>(); });
+    Pooled* oMold = eng.Instantiate("Test/Pooled")->GetComponent<Pooled>();
+    Transform* tActive = eng.CreateGameObject("Active")->GetTransform();
+    ElasticPool<Pooled> pool(oMold, 1, 1, tActive);
+    pool.ReserveDormant(2, tActive);
+    EXPECT_EQ(pool.DormantCount(), 0u);
+    EXPECT_TRUE(log.Contains("InstantiateDormant"));
+
+    GameObject* oHolder = eng.CreateGameObject("Holder");
+    oHolder->SetActive(false);
+    pool.ReserveDormant(2, oHolder->GetTransform());
+    ASSERT_EQ(oHolder->GetTransform()->ChildCount(), 2);
+    engine::Ref<GameObject> kDormant(oHolder->GetTransform()->GetChild(0)->GetGameObject());
+    pool.Clear();
+    EXPECT_FALSE(kDormant);
+    EXPECT_EQ(pool.DormantCount(), 0u);
 }
 
 }  // namespace
