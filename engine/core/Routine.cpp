@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -46,13 +47,20 @@ namespace {
 
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB are kept
+// Blocks are cut from arenas of this size; untouched parts of an arena cost no memory.
+constexpr std::size_t kArenaBytes = 256 * 1024;
 
 struct FreeNode {
     FreeNode* next;
 };
 
+// Each size class keeps its freed blocks; a class with none cuts a new block from the
+// current arena, so a new peak of routines reaches the heap only when an arena is used up.
+// Arenas are never given back: a block may be freed after the thread's pool is gone.
 struct BlockPool {
     FreeNode* heads[kClasses] = {};
+    std::byte* arena = nullptr;
+    std::size_t arenaLeft = 0;
     ~BlockPool();
 };
 
@@ -60,15 +68,7 @@ struct BlockPool {
 thread_local bool t_poolOpen = false;
 thread_local BlockPool t_pool;
 
-BlockPool::~BlockPool() {
-    t_poolOpen = false;
-    for (FreeNode*& head : heads)
-        while (head) {
-            FreeNode* next = head->next;
-            ::operator delete(head);
-            head = next;
-        }
-}
+BlockPool::~BlockPool() { t_poolOpen = false; }
 
 std::size_t SizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
 
@@ -85,6 +85,17 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
+void* Cut(BlockPool& pool, std::size_t bytes) {
+    if (pool.arenaLeft < bytes) {
+        pool.arena = static_cast<std::byte*>(::operator new(kArenaBytes));
+        pool.arenaLeft = kArenaBytes;
+    }
+    void* block = pool.arena;
+    pool.arena += bytes;
+    pool.arenaLeft -= bytes;
+    return block;
+}
+
 }  // namespace
 
 void* AllocateBlock(std::size_t bytes) {
@@ -96,16 +107,19 @@ void* AllocateBlock(std::size_t bytes) {
         pool.heads[c - 1] = node->next;
         return node;
     }
-    return ::operator new(c * kGrain);
+    return Cut(pool, c * kGrain);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     const std::size_t c = SizeClass(bytes);
-    if (!kRecycle || c == 0 || c > kClasses || !t_poolOpen) {
+    if (!kRecycle || c == 0 || c > kClasses) {
         ::operator delete(block);
         return;
     }
+    // A block cut from an arena goes back to its class, or stays with the arena once the
+    // pool is gone.
+    if (!t_poolOpen) return;
     FreeNode* node = static_cast<FreeNode*>(block);
     node->next = t_pool.heads[c - 1];
     t_pool.heads[c - 1] = node;

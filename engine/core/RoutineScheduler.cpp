@@ -15,34 +15,49 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) {}
+RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) {
+    m_tasks.reserve(kTaskChunk);
+    m_endOfFrame.reserve(kTaskChunk);
+    m_endOfFrameBatch.reserve(kTaskChunk);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     m_tasks.clear();
 }
 
+void RoutineScheduler::AddTaskChunk() {
+    m_taskChunks.push_back(std::make_unique<RoutineTask[]>(kTaskChunk));
+    RoutineTask* chunk = m_taskChunks.back().get();
+    const std::size_t total = m_taskChunks.size() * kTaskChunk;
+    // Every task may be running or free at once: room for all of them in both lists.
+    m_tasks.reserve(total);
+    m_freeTasks.reserve(total);
+    for (std::size_t i = kTaskChunk; i-- > 0;) m_freeTasks.push_back(&chunk[i]);
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    std::unique_ptr<RoutineTask> owned;
-    if (!m_freeTasks.empty()) {
-        owned = std::move(m_freeTasks.back());
-        m_freeTasks.pop_back();
-        *owned = RoutineTask{};
-    } else {
-        owned = std::make_unique<RoutineTask>();
-    }
-    RoutineTask* t = owned.get();
+    if (m_freeTasks.empty()) AddTaskChunk();
+    RoutineTask* t = m_freeTasks.back();
+    m_freeTasks.pop_back();
+    // The status block stays with the task while no handle holds it.
+    std::shared_ptr<detail::RoutineStatus> status = std::move(t->status);
+    *t = RoutineTask{};
+    if (status && status.use_count() == 1)
+        *status = detail::RoutineStatus{};
+    else
+        status = std::allocate_shared<detail::RoutineStatus>(detail::BlockAllocator<detail::RoutineStatus>{});
     t->scheduler = this;
     t->root = h;
     t->leaf = h;
     t->owner = owner;
-    t->status = std::allocate_shared<detail::RoutineStatus>(detail::BlockAllocator<detail::RoutineStatus>{});
+    t->status = std::move(status);
     t->status->running = true;
     t->status->task = t;
     h.promise().task = t;
-    m_tasks.push_back(std::move(owned));
+    m_tasks.push_back(t);
     ++m_running;
     if (owner) owner->m_routines.push_back(t);
     RoutineHandle handle(t->status);
@@ -179,7 +194,10 @@ void RoutineScheduler::Compact() {
     m_finishedSinceCompact = 0;
     std::erase_if(m_endOfFrame, [](RoutineTask* t) { return t->finished; });
     for (auto& t : m_tasks)
-        if (t->finished && !t->executing) m_freeTasks.push_back(std::move(t));
+        if (t->finished && !t->executing) {
+            m_freeTasks.push_back(t);
+            t = nullptr;
+        }
     std::erase(m_tasks, nullptr);
 }
 

@@ -71,11 +71,16 @@ private:
     void DestroyFrame(detail::RoutineTask& task);
     bool Ready(const detail::RoutineTask& task) const;
 
+    // Tasks come in chunks, so a new peak of running routines seldom reaches the heap.
+    static constexpr std::size_t kTaskChunk = 256;
+    void AddTaskChunk();
+
     const Time& m_time;
-    std::vector<std::unique_ptr<detail::RoutineTask>> m_tasks;
+    std::vector<std::unique_ptr<detail::RoutineTask[]>> m_taskChunks;
+    std::vector<detail::RoutineTask*> m_tasks;  // in start order
     std::vector<detail::RoutineTask*> m_endOfFrame;
     std::vector<detail::RoutineTask*> m_endOfFrameBatch;
-    std::vector<std::unique_ptr<detail::RoutineTask>> m_freeTasks;  // finished, for reuse
+    std::vector<detail::RoutineTask*> m_freeTasks;  // finished, for reuse
     std::vector<detail::RoutineTask*> m_stopping;
     std::size_t m_finishedSinceCompact = 0;
     std::uint64_t m_serial = 0;

@@ -47,8 +47,9 @@ void ParticleSystem::SetSeed(std::uint32_t seed) {
 void ParticleSystem::SetMaxParticles(int count) {
     m_maxParticles = std::max(count, 0);
     if (static_cast<int>(m_particles.size()) > m_maxParticles) m_particles.resize(m_maxParticles);
-    // A pool already in use grows now; a fresh one waits for Play.
-    if (m_particles.capacity() > 0) m_particles.reserve(m_maxParticles);
+    // A size given on purpose takes its room now, while the effect is being built: a pooled
+    // copy's first Play comes mid-match. A system left at the default waits for Play.
+    m_particles.reserve(m_maxParticles);
 }
 
 void ParticleSystem::AddBurst(float time, int count) {

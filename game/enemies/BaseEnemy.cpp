@@ -26,7 +26,11 @@ const EnemyData& NoData() {
 
 // ---------------------------------------------------------------- set-up
 
-void BaseEnemy::Init(IGameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback) {
+// Room for the longest waypoint list from the start, so neither waking a pooled copy nor taking
+// a path mid-match allocates.
+BaseEnemy::BaseEnemy() { m_atPath.reserve(mk_iPathCapacity); }
+
+void BaseEnemy::Init(IGameplayManager* kGameplayManager, SharedCallback kDeathCallback, SharedCallback kRemoveCallback) {
     m_kGameplayManager = kGameplayManager;
     m_kEnemyManager = kGameplayManager ? kGameplayManager->EnemyManager() : nullptr;
     m_kCirclesManager = kGameplayManager ? kGameplayManager->CirclesManager() : nullptr;
@@ -36,8 +40,6 @@ void BaseEnemy::Init(IGameplayManager* kGameplayManager, Callback kDeathCallback
 
     m_kDeathCallback = std::move(kDeathCallback);
     m_kRemoveCallback = std::move(kRemoveCallback);
-    // Room for the longest waypoint list, so taking a path mid-match does not allocate.
-    m_atPath.reserve(mk_iPathCapacity);
 }
 
 void BaseEnemy::OnCreate() {
@@ -299,7 +301,7 @@ void BaseEnemy::RaiseHitEvent() {
 void BaseEnemy::Die() {
     m_bIsDead = true;
     if (engine::GameObject* bar = m_oLifeBar.Get()) bar->SetActive(false);
-    if (m_kDeathCallback) m_kDeathCallback(this);
+    if (m_kDeathCallback && *m_kDeathCallback) (*m_kDeathCallback)(this);
     StopAllRoutines();
     // Paying may have ended the match, which parks every enemy at once.
     if (!GetGameObject()->ActiveInHierarchy()) return;
@@ -311,7 +313,7 @@ void BaseEnemy::Die() {
 }
 
 void BaseEnemy::InvokeDeathCallback() {
-    if (m_kDeathCallback) m_kDeathCallback(this);
+    if (m_kDeathCallback && *m_kDeathCallback) (*m_kDeathCallback)(this);
 }
 
 void BaseEnemy::CenterReached() {
@@ -325,7 +327,7 @@ void BaseEnemy::CenterReached() {
 }
 
 void BaseEnemy::RemoveEnemy() {
-    if (m_kRemoveCallback) m_kRemoveCallback(this);
+    if (m_kRemoveCallback && *m_kRemoveCallback) (*m_kRemoveCallback)(this);
     ResetSlowDown();
     GetGameObject()->SetActive(false);
 }

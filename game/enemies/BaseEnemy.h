@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,14 @@ using WaypointPath = std::vector<engine::Ref<engine::Transform>>;
 class BaseEnemy : public engine::Component {
 public:
     using Callback = std::function<void(BaseEnemy*)>;
+    // Shared by every instance of a pool, so handing them out does not copy the functions.
+    using SharedCallback = std::shared_ptr<const Callback>;
+
+    BaseEnemy();
 
     // ---- virtual operations ----
     // Once per instance, from the pool's creation callback.
-    virtual void Init(IGameplayManager* kGameplayManager, Callback kDeathCallback, Callback kRemoveCallback);
+    virtual void Init(IGameplayManager* kGameplayManager, SharedCallback kDeathCallback, SharedCallback kRemoveCallback);
     virtual void Pause(eGameplayPauses ePause);
     virtual void Resume(eGameplayPauses ePause);
     // Puts a pooled instance on waypoint iPathPosition of the path; kCircle is the path's
@@ -241,8 +246,8 @@ private:
     bool m_bHasPath = false;
     engine::Vector3 m_vPathTargetError;
     int m_iTargetPathID = 0;
-    Callback m_kDeathCallback;
-    Callback m_kRemoveCallback;
+    SharedCallback m_kDeathCallback;
+    SharedCallback m_kRemoveCallback;
 
     float m_fSlowdownDuration = 0;
     float m_fSlowdownFactor = 1;

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,12 @@ engine::Routine EnemyManager::LoadRoutine() {
     int iTotal = 0;
 
     engine::Ref<EnemyManager> kSelf(this);
+    const auto fnDeath = std::make_shared<const BaseEnemy::Callback>([kSelf](BaseEnemy* e) {
+        if (EnemyManager* m = kSelf.Get()) m->OnEnemyDeath(e);
+    });
+    const auto fnRemoved = std::make_shared<const BaseEnemy::Callback>([kSelf](BaseEnemy* e) {
+        if (EnemyManager* m = kSelf.Get()) m->OnEnemyRemoved(e);
+    });
     for (std::size_t i = 0; i < aeKinds.size(); ++i) {
         const eEnemyType eKind = aeKinds[i];
         const std::string sPath = EnemyDataManager::GetTemplateLocation(eKind);
@@ -68,16 +75,8 @@ engine::Routine EnemyManager::LoadRoutine() {
         const int iSize = std::max(1, kLevel.EnemyCount(eKind) / 2);
         iTotal += std::max(iSize, kLevel.EnemyCount(eKind));
         m_apEnemies[static_cast<std::size_t>(eKind)] = std::make_unique<calyx::ElasticPool<BaseEnemy>>(
-            kMold, iSize, static_cast<std::uint32_t>(iSize), GetTransform(), false, [this, kSelf](BaseEnemy* kEnemy) {
-                kEnemy->Init(
-                    GameplayManager(),
-                    [kSelf](BaseEnemy* e) {
-                        if (EnemyManager* m = kSelf.Get()) m->OnEnemyDeath(e);
-                    },
-                    [kSelf](BaseEnemy* e) {
-                        if (EnemyManager* m = kSelf.Get()) m->OnEnemyRemoved(e);
-                    });
-            });
+            kMold, iSize, static_cast<std::uint32_t>(iSize), GetTransform(), false,
+            [this, fnDeath, fnRemoved](BaseEnemy* kEnemy) { kEnemy->Init(GameplayManager(), fnDeath, fnRemoved); });
         // The pool grows by whole chunks when nothing is free. It never needs more elements
         // than the level has enemies of the kind (and two, as the round robin skips the last
         // one handed out), so that many chunks wait dormant: growing mid-match then only

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,40 @@ TEST_F(Routines, EachRoutineIsResumedAtMostOncePerFrame) {
     engine.Run(4);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(inner, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(Routines, RecycledTasksKeepOldHandlesEndedAndResumeInStartOrder) {
+    // More routines than one chunk of tasks, twice over: the second wave runs on the first
+    // wave's tasks and status blocks, except where a handle still holds one.
+    constexpr int kCount = 600;
+    auto brief = []() -> Routine { co_await NextFrame(); };
+    std::vector<RoutineHandle> kept;
+    for (int i = 0; i < kCount; ++i) {
+        RoutineHandle h = host->StartRoutine(brief());
+        if (i % 2 == 0) kept.push_back(h);
+    }
+    engine.Run(2);
+    for (const RoutineHandle& h : kept) ASSERT_FALSE(h.IsRunning());
+
+    std::vector<int> order;
+    auto waiting = [&](int i) -> Routine {
+        co_await NextFrame();
+        order.push_back(i);
+        co_await Seconds(100.0f);
+    };
+    std::vector<RoutineHandle> fresh;
+    for (int i = 0; i < kCount; ++i) fresh.push_back(host->StartRoutine(waiting(i)));
+    engine.Run(1);
+    std::vector<int> expected(kCount);
+    for (int i = 0; i < kCount; ++i) expected[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(order, expected);
+    for (const RoutineHandle& h : kept) EXPECT_FALSE(h.IsRunning());
+    for (const RoutineHandle& h : fresh) {
+        EXPECT_TRUE(h.IsRunning());
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), h), 0);
+    }
+    host->StopAllRoutines();
+    for (const RoutineHandle& h : fresh) EXPECT_FALSE(h.IsRunning());
 }
 
 TEST(HeadlessRunner, RunsFramesOnTheFixedClockAndPresents) {
