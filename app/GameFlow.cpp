@@ -99,6 +99,7 @@ public:
     engine::Engine& Engine() { return *m_engine; }
     bool Ready() const { return m_engine != nullptr; }
     const std::string& ContentDir() const { return m_contentDir; }
+    const ContentLibrary& Content() const { return *m_content; }
 
     ~GameSession() {
         if (m_engine) {
@@ -142,6 +143,7 @@ int RunGameFlowWindow(const Options& o, std::ostream&, std::ostream& err) {
     if (int code = session.Prepare(o, err, nullptr)) return code;
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
+    w.artManifest = session.Content().Art().Document();
     w.settingsPath = desktop->WindowSettingsPath();
     w.width = o.width;
     w.height = o.height;
@@ -268,6 +270,7 @@ int RunGameFlowScreenshot(const Options& o, std::ostream& out, std::ostream& err
     if (int code = run.Prepare(o, err)) return code;
     engine::sdl::ScreenshotOptions s;
     s.contentDir = run.session.ContentDir();
+    s.artManifest = run.session.Content().Art().Document();
     s.outputPath = *o.screenshot;
     s.width = o.width > 0 ? o.width : 1280;
     s.height = o.height > 0 ? o.height : 720;

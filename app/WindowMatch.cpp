@@ -13,6 +13,7 @@
 #include "framework/calyx/fx/HapticManager.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/bots/IBot.h"
+#include "game/content/ContentLibrary.h"
 #include "game/match/GameplayManager.h"
 #include "game/profile/GameOptions.h"
 
@@ -68,6 +69,8 @@ public:
 
     engine::Engine& Engine() { return *m_engine; }
     const std::string& ContentDir() const { return m_prepared.contentDir; }
+    // The parsed art manifest, for the back end.
+    std::shared_ptr<const nlohmann::json> ArtManifest() const { return m_prepared.content->Art().Document(); }
     bool BotPlays() const { return m_bot && m_bot->Name() != "idle"; }
     engine::QueuedInput& BotInput() { return m_botInput; }
 
@@ -122,6 +125,7 @@ int RunWindow(const Options& o, std::optional<int> level, std::ostream& out, std
     GameOptions::Current() = GameOptions::Load(GameOptions::DefaultPath());
     engine::sdl::WindowRunOptions w;
     w.contentDir = session.ContentDir();
+    w.artManifest = session.ArtManifest();
     w.settingsPath = desktop->WindowSettingsPath();
     w.width = o.width;
     w.height = o.height;
@@ -176,6 +180,7 @@ int RunScreenshotMatch(const Options& o, std::ostream& out, std::ostream& err) {
     session.Engine().SetInputSource(&session.BotInput());
     engine::sdl::ScreenshotOptions s;
     s.contentDir = session.ContentDir();
+    s.artManifest = session.ArtManifest();
     s.outputPath = *o.screenshot;
     s.width = o.width;
     s.height = o.height;

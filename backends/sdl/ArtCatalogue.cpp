@@ -41,7 +41,10 @@ bool ArtCatalogue::LoadManifest() {
 }
 
 bool ArtCatalogue::ParseManifest(const std::string& text, const std::string& pathForLog) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    return ReadManifest(nlohmann::json::parse(text, nullptr, false), pathForLog);
+}
+
+bool ArtCatalogue::ReadManifest(const nlohmann::json& j, const std::string& pathForLog) {
     if (j.is_discarded() || !j.is_object() || !j.contains("sprites")) {
         Log::Warning("ArtCatalogue - LoadManifest(). {} has no \"sprites\"; sprites are looked up by path", pathForLog);
         return false;

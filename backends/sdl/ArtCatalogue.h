@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine::sdl {
 
 struct ArtEntry {
@@ -26,6 +28,8 @@ public:
     bool LoadManifest();
     // Manifest text as a string (tests and tools).
     bool ParseManifest(const std::string& text, const std::string& pathForLog);
+    // The manifest already parsed (the game's own copy), read as LoadManifest reads the file.
+    bool ReadManifest(const nlohmann::json& manifest, const std::string& pathForLog);
 
     void Add(const std::string& spritePath, ArtEntry entry);
     ArtEntry Resolve(const std::string& spritePath) const;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 class Engine;
 class IInputSource;
@@ -25,6 +27,8 @@ namespace engine::sdl {
 
 struct WindowRunOptions {
     std::string contentDir;      // art under <content>/art, sounds under <content>
+    // The game's parsed <content>/art/manifest.json; null: the back end reads it itself.
+    std::shared_ptr<const nlohmann::json> artManifest;
     std::string settingsPath;    // window.json; empty: not remembered
     int width = 0, height = 0;   // 0: the remembered size
     int maxFrames = 0;           // 0: until the window is closed
@@ -36,6 +40,7 @@ struct WindowRunOptions {
 
 struct ScreenshotOptions {
     std::string contentDir;
+    std::shared_ptr<const nlohmann::json> artManifest;  // as in WindowRunOptions
     std::string outputPath;
     int width = 1280, height = 720;
     int frames = 1;  // the frame written (1 = the first frame)

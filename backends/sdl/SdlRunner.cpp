@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlRunner.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,9 +39,12 @@ double MillisecondsSinceStart() {
     return nowMs - startTicks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-ArtCatalogue Art(const std::string& contentDir) {
+ArtCatalogue Art(const std::string& contentDir, const std::shared_ptr<const nlohmann::json>& manifest) {
     ArtCatalogue art(contentDir.empty() ? std::string("art") : contentDir + "/art");
-    art.LoadManifest();
+    if (manifest)
+        art.ReadManifest(*manifest, art.Directory() + "/manifest.json");
+    else
+        art.LoadManifest();
     return art;
 }
 
@@ -56,7 +60,7 @@ WindowRunner::WindowRunner(Engine& engine, const WindowRunOptions& options)
     w.hidden = options.hidden;
     m_window = std::make_unique<SdlWindow>(w);
     if (!m_window->Ok()) return;
-    m_presenter = std::make_unique<SdlPresenter>(m_window->Renderer(), Art(options.contentDir), m_window->DpiScale());
+    m_presenter = std::make_unique<SdlPresenter>(m_window->Renderer(), Art(options.contentDir, options.artManifest), m_window->DpiScale());
     // Rasterised art is kept between runs, and art not kept yet is rasterised on a worker:
     // no frame waits on an SVG.
     m_presenter->Textures().SetRasterCache(RasterCache(DataDirectory::Path() + "/cache/art"));
@@ -129,7 +133,7 @@ bool RunScreenshot(Engine& engine, const ScreenshotOptions& options, const std::
     SdlSystem system;
     OffscreenTarget target(options.width, options.height);
     if (!target.Ok()) return false;
-    SdlPresenter presenter(target.Renderer(), Art(options.contentDir), 1.0f);
+    SdlPresenter presenter(target.Renderer(), Art(options.contentDir, options.artManifest), 1.0f);
     presenter.SetPresentToScreen(false);
     UiLayer ui(engine, presenter.Text());
     presenter.AddLayer(&ui);

@@ -7,10 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return m_gameObject ? m_gameObject->GetTransform() : nullptr; }
-
-Engine& Component::GetEngine() const { return m_gameObject->GetEngine(); }
-
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -27,8 +27,9 @@ public:
     ~Component() override;
 
     GameObject* GetGameObject() const { return m_gameObject; }
-    Transform* GetTransform() const;
-    Engine& GetEngine() const;
+    // Kept from the object at attach: asked for on almost every line of game code.
+    Transform* GetTransform() const { return m_transform; }
+    Engine& GetEngine() const { return *m_engine; }
 
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
@@ -66,6 +67,8 @@ private:
     virtual void OnLateFrame() { m_noLateFrame = true; }
 
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr;
+    Engine* m_engine = nullptr;
     bool m_enabled = true;
     bool m_created = false;         // OnCreate ran
     bool m_enabledActive = false;   // OnEnable ran without a matching OnDisable

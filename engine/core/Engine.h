@@ -103,9 +103,16 @@ public:
     // component changes (see Transform::WatchLayout): equal values mean no layout input moved.
     std::uint64_t LayoutSerial() const { return m_layoutSerial; }
     void TouchLayout() { ++m_layoutSerial; }
+    // Changes whenever a UI rect's anchors, pivot or size or a canvas's scaling changes (with
+    // the hierarchy serial and the screen size it covers every input of a rect's size).
+    std::uint64_t RectSerial() const { return m_rectSerial; }
+    void TouchRects() { ++m_rectSerial; }
     // Changes whenever an object changes parent or any object gains or loses a component:
     // equal values mean every ancestor chain and component list is as it was.
     std::uint64_t HierarchySerial() const { return m_hierarchySerial; }
+    // Changes whenever an object is switched on or off, starts being destroyed or changes
+    // parent: equal values mean every object's ActiveInHierarchy is as it was.
+    std::uint64_t ActivationSerial() const { return m_activationSerial; }
 
     // Live objects (for diagnostics and tests).
     std::size_t ObjectCount() const { return m_objects.size() - m_objectHoles; }
@@ -186,6 +193,8 @@ private:
     std::uint64_t m_componentSerial = 0;  // see GameObject::ComponentRevision
     std::uint64_t m_layoutSerial = 0;
     std::uint64_t m_hierarchySerial = 0;
+    std::uint64_t m_rectSerial = 0;
+    std::uint64_t m_activationSerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;

@@ -29,12 +29,15 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroying) return;
     m_activeSelf = active;
+    ++m_engine->m_activationSerial;
     m_engine->SyncObject(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
+    c.m_transform = &m_transform;
+    c.m_engine = m_engine;
     m_components.push_back(std::move(component));
     m_componentRevision = ++m_engine->m_componentSerial;
     ++m_engine->m_hierarchySerial;

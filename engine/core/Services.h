@@ -3,6 +3,8 @@
 // engine (the physics world, the camera list, the tween runner, ...). They outlive every
 // scene object of their engine, so objects may unregister from them in OnDisable/OnDestroy.
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <type_traits>
@@ -43,11 +45,19 @@ public:
         // Within one binary a type has one type_info: the address settles it. Comparing by
         // name (a string compare for every other entry) is left for a copy from another module.
         const std::type_info& want = typeid(T);
-        for (const Entry& e : m_entries)
-            if (e.type == &want) return static_cast<T*>(e.object.get());
+        // Where T was found last (in any engine): services are asked for every frame, and
+        // the engines made alike hold them at the same index. Checked before use.
+        static std::atomic<std::size_t> hint{0};
+        const std::size_t h = hint.load(std::memory_order_relaxed);
+        if (h < m_entries.size() && m_entries[h].type == &want) return static_cast<T*>(m_entries[h].object.get());
         // Asked for often and not there (an optional service): remembered until one is added.
         for (const std::type_info* t : m_absent)
             if (t == &want) return nullptr;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].type == &want) {
+                hint.store(i, std::memory_order_relaxed);
+                return static_cast<T*>(m_entries[i].object.get());
+            }
         for (const Entry& e : m_entries)
             if (*e.type == want) return static_cast<T*>(e.object.get());
         m_absent.push_back(&want);

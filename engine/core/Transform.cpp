@@ -58,11 +58,6 @@ void Transform::TouchLayoutPlacement() {
     if (m_layoutWatcher) m_layoutWatcher->OnLayoutInputChanged();
 }
 
-Vector3 Transform::Position() const {
-    EnsureWorld();
-    return m_worldPosition;
-}
-
 void Transform::SetPosition(Vector3 world) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
@@ -72,11 +67,6 @@ void Transform::SetLocalPosition(Vector3 local) {
     m_localPosition = local;
     InvalidateWorld();
     TouchLayout();
-}
-
-Quaternion Transform::Rotation() const {
-    EnsureWorld();
-    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -217,6 +207,7 @@ void Transform::DetachFromParent() {
         if (it != list.end()) list.erase(it);
         m_parent = nullptr;
         ++m_gameObject->m_engine->m_hierarchySerial;
+        ++m_gameObject->m_engine->m_activationSerial;
         InvalidateWorld();
         TouchLayout();
     } else if (Scene* s = m_gameObject->m_scene) {
@@ -253,6 +244,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent) {
         m_parent = parent;
         ++go.m_engine->m_hierarchySerial;
+        ++go.m_engine->m_activationSerial;
         parent->m_children.push_back(this);
         // A child lives in its parent's scene.
         SetSceneOfSubtree(parent->m_gameObject->m_scene);

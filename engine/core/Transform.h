@@ -27,12 +27,18 @@ protected:
 
 class Transform : public Object {
 public:
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (!m_worldValid) EnsureWorld();
+        return m_worldPosition;
+    }
     void SetPosition(Vector3 world);
     Vector3 LocalPosition() const { return m_localPosition; }
     void SetLocalPosition(Vector3 local);
 
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (!m_worldValid) EnsureWorld();
+        return m_worldRotation;
+    }
     void SetRotation(Quaternion world);
     Quaternion LocalRotation() const { return m_localRotation; }
     void SetLocalRotation(Quaternion local);

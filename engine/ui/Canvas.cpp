@@ -26,12 +26,14 @@ void Canvas::SetReferenceResolution(Vector2 r) {
     }
     m_referenceResolution = r;
     m_scaleKnown = false;
+    GetEngine().TouchRects();
     MarkLayoutChanged();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     m_match = std::clamp(match, 0.0f, 1.0f);
     m_scaleKnown = false;
+    GetEngine().TouchRects();
     MarkLayoutChanged();
 }
 
@@ -88,13 +90,39 @@ RectTransform* Canvas::GetRectTransform() const {
 
 Canvas* RootCanvasCache::Of(const GameObject& object) {
     const std::uint64_t serial = object.GetEngine().HierarchySerial();
-    if (&object != m_object || object.ComponentRevision() != m_objectRevision || serial != m_serial) {
+    if (m_known && serial == m_serial && m_chain[0].transform == object.GetTransform() &&
+        m_chain[0].componentRevision == object.ComponentRevision())
+        return m_canvas.Get();
+    if (!SameChain(object)) {
         m_canvas = Canvas::RootCanvasOf(object);
-        m_object = &object;
-        m_objectRevision = object.ComponentRevision();
-        m_serial = serial;
+        Remember(object);
     }
+    m_serial = serial;
     return m_canvas.Get();
+}
+
+bool RootCanvasCache::SameChain(const GameObject& object) const {
+    if (!m_known || m_deep) return false;
+    int i = 0;
+    for (const Transform* t = object.GetTransform(); t; t = t->Parent(), ++i)
+        if (i >= m_length || m_chain[static_cast<std::size_t>(i)].transform != t ||
+            m_chain[static_cast<std::size_t>(i)].componentRevision != t->GetGameObject()->ComponentRevision())
+            return false;
+    return i == m_length;
+}
+
+void RootCanvasCache::Remember(const GameObject& object) {
+    int i = 0;
+    m_known = true;
+    m_deep = false;
+    for (const Transform* t = object.GetTransform(); t; t = t->Parent(), ++i) {
+        if (i >= kMaxChain) {
+            m_deep = true;  // only the serial vouches for it
+            break;
+        }
+        m_chain[static_cast<std::size_t>(i)] = {t, t->GetGameObject()->ComponentRevision()};
+    }
+    m_length = i;
 }
 
 void Canvas::DriveRootTransform() const {

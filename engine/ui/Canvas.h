@@ -10,6 +10,7 @@
 // Canvases nested in another canvas's tree are plain elements of it; only the root's sort
 // order and scale count.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -81,15 +82,26 @@ private:
     mutable std::uint64_t m_rectRevision = 0;
 };
 
-// Canvas::RootCanvasOf for one object, walked again only after some object changed parent or
-// gained or lost a component (a per-frame walk tests every component of every ancestor).
+// Canvas::RootCanvasOf for one object, walked again only when its own chain of ancestors or
+// their components changed (a walk tests every component of every ancestor). Some object in
+// the engine changing parent or components only costs a check of the chain.
 class RootCanvasCache {
 public:
     Canvas* Of(const GameObject& object);
 
 private:
-    const GameObject* m_object = nullptr;
-    std::uint64_t m_objectRevision = 0;
+    bool SameChain(const GameObject& object) const;
+    void Remember(const GameObject& object);
+
+    struct Link {
+        const Transform* transform;
+        std::uint64_t componentRevision;
+    };
+    static constexpr int kMaxChain = 16;  // deeper chains are walked again on every change
+    std::array<Link, kMaxChain> m_chain{};
+    int m_length = 0;
+    bool m_known = false;
+    bool m_deep = false;
     std::uint64_t m_serial = 0;
     Ref<Canvas> m_canvas;
 };

@@ -142,6 +142,10 @@ Canvas* RectTransform::OwnCanvas() const {
 Canvas* RectTransform::RootCanvas() const { return Canvas::RootCanvasOf(*GetGameObject()); }
 
 Rect RectTransform::GetRect() const {
+    // Every sync and query asks, each time up the whole chain: kept while no size input moved.
+    const Engine& e = GetEngine();
+    const RectKey key{e.RectSerial(), e.HierarchySerial(), e.Screen().Width(), e.Screen().Height()};
+    if (m_rectKnown && key == m_rectKey) return m_rect;
     Vector2 size;
     if (Canvas* c = RootCanvasOn(*this)) {
         size = c->CanvasSize();
@@ -151,7 +155,10 @@ Rect RectTransform::GetRect() const {
         size = {parentSize.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                 parentSize.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
     }
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rectKey = key;
+    m_rectKnown = true;
+    return m_rect;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -188,6 +195,7 @@ void RectTransform::SyncSelf() const {
 void RectTransform::Relayout(bool changed) {
     // The children's rects follow at the next layout pass.
     if (changed) {
+        GetEngine().TouchRects();
         GetEngine().TouchLayout();
         MarkLayoutChanged();
     }

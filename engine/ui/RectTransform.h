@@ -108,6 +108,15 @@ private:
     mutable RectTransform* m_parentRect = nullptr;
     mutable const Transform* m_parentRectOf = nullptr;
     mutable std::uint64_t m_parentRectRevision = 0;
+    // The last GetRect and what it was worked out for.
+    struct RectKey {
+        std::uint64_t rects, hierarchy;
+        int width, height;
+        bool operator==(const RectKey&) const = default;
+    };
+    mutable Rect m_rect;
+    mutable RectKey m_rectKey{};
+    mutable bool m_rectKnown = false;
     // For the per-frame pass: this element's inputs changed / some element below it did.
     mutable bool m_changed = true;
     mutable bool m_changedBelow = true;

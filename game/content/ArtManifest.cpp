@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "game/content/ContentBounds.h"
+#include "game/content/QuickJson.h"
 
 namespace duskmere {
 namespace {
@@ -63,17 +64,20 @@ std::string ArtManifest::LoadFile(const std::string& sContentDir) {
 std::string ArtManifest::Parse(const std::string& sText, const std::string& sFile) {
     m_kSprites.clear();
     m_kSequences.clear();
+    m_kDocument.reset();
     std::string sError = ParseInto(sText, sFile);
     // A broken file keeps nothing, so no half of it is ever drawn.
     if (!sError.empty()) {
         m_kSprites.clear();
         m_kSequences.clear();
+        m_kDocument.reset();
     }
     return sError;
 }
 
 std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
-    json root = json::parse(sText, nullptr, false);
+    std::optional<json> quick = QuickParseJson(sText);
+    json root = quick ? std::move(*quick) : json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
     float fDefaultPPU = 100.0f;
     if (!ReadScale(root, "pixelsPerUnit", fDefaultPPU))
@@ -122,6 +126,7 @@ std::string ArtManifest::ParseInto(const std::string& sText, const std::string& 
             m_kSequences[Fold(q["name"].get<std::string>())] = {clip, loop != q.end() && loop->get<bool>()};
         }
     }
+    m_kDocument = std::make_shared<const json>(std::move(root));
     return {};
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/render/Sprite.h"
 #include "framework/calyx/animation/SpriteAnimationData.h"
 
@@ -47,6 +49,9 @@ public:
                                               int iFPS = 8) const;
 
     std::size_t SpriteCount() const { return m_kSprites.size(); }
+    // The parsed manifest.json, handed to the back end so that the window does not read and
+    // parse it a second time; null until a manifest was loaded.
+    const std::shared_ptr<const nlohmann::json>& Document() const { return m_kDocument; }
     std::size_t SequenceCount() const { return m_kSequences.size(); }
 
     // The engine's art, made empty on first use.
@@ -60,6 +65,7 @@ private:
 
     std::map<std::string, engine::SpritePtr> m_kSprites;  // by folded name
     std::map<std::string, Sequence> m_kSequences;          // by folded name
+    std::shared_ptr<const nlohmann::json> m_kDocument;
 };
 
 }  // namespace duskmere

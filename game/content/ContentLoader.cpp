@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "game/content/ContentReader.h"
+#include "game/content/QuickJson.h"
 
 namespace duskmere {
 
@@ -36,8 +37,10 @@ std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, 
         errors.push_back({sFile, "", "cannot be read"});
         return std::nullopt;
     }
+    const std::string all = text.str();
+    if (std::optional<json> quick = QuickParseJson(all)) return quick;
     try {
-        return json::parse(text.str());
+        return json::parse(all);
     } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         // The library's message carries the line and column.
         std::string what = e.what();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
@@ -92,10 +93,19 @@ public:
 
 protected:
     void OnLateFrame() override {
+        // Nothing to follow while no object was switched on or off.
+        const std::uint64_t serial = GetEngine().ActivationSerial();
+        if (m_bSeen && serial == m_uSeenSerial) return;
+        m_bSeen = true;
+        m_uSeenSerial = serial;
         Slot* slot = m_kSlot.Get();
         if (engine::SpriteRenderer* r = m_kRenderer.Get())
             r->SetEnabled(!slot || !slot->GetGameObject()->ActiveInHierarchy());
     }
+
+private:
+    std::uint64_t m_uSeenSerial = 0;
+    bool m_bSeen = false;
 };
 
 // Scale that makes a ring's art reach outerEdge: the band's rim sits 2 px inside the image.

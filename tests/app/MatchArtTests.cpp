@@ -9,7 +9,9 @@
 
 #include "app/Commands.h"
 #include "app/MatchSetup.h"
+#include "backends/sdl/ArtCatalogue.h"
 #include "backends/sdl/SdlRunner.h"
+#include "duskmere/BuildConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
@@ -112,6 +114,33 @@ TEST_F(MatchArt, EverySpriteAndParticleOfAPlayedMatchComesFromTheArt) {
     EXPECT_GT(particles, 0);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "TextureCache - Load()"));
     EXPECT_TRUE(fs::exists(shot.outputPath));
+}
+
+}  // namespace
+
+namespace {
+
+// The window takes the art manifest the game already parsed: it must find every sprite
+// where reading the file itself finds it, and a broken manifest leaves it no document.
+TEST(ArtManifestDocument, TheBackEndReadsTheGamesParsedManifestAsItReadsTheFile) {
+    const std::string content = duskmere::build::kSourceContentDir;
+    ArtManifest game;
+    ASSERT_EQ(game.LoadFile(content), "");
+    ASSERT_TRUE(game.Document());
+    engine::sdl::ArtCatalogue fromFile(content + "/art"), fromGame(content + "/art");
+    ASSERT_TRUE(fromFile.LoadManifest());
+    ASSERT_TRUE(fromGame.ReadManifest(*game.Document(), content + "/art/manifest.json"));
+    ASSERT_EQ(fromGame.Size(), fromFile.Size());
+    ASSERT_GT(fromFile.Size(), 100u);
+    for (const auto& sprite : (*game.Document())["sprites"]) {
+        const std::string name = sprite["name"].get<std::string>();
+        const engine::sdl::ArtEntry a = fromFile.Resolve(name), b = fromGame.Resolve(name);
+        EXPECT_EQ(a.file, b.file) << name;
+        EXPECT_EQ(a.width, b.width) << name;
+        EXPECT_EQ(a.height, b.height) << name;
+    }
+    EXPECT_NE(game.Parse("{\"sprites\": 3}"), "");
+    EXPECT_FALSE(game.Document());
 }
 
 }  // namespace

@@ -233,6 +233,9 @@ TEST(CanvasScaleTest, RootCanvasCacheFollowsParentsAndCanvasesAddedOrRemoved) {
     RectTransform* mid = MakeRect(engine, a, "Mid", {});
     RectTransform* leaf = MakeRect(engine, mid, "Leaf", {});
     GameObject& o = *leaf->GetGameObject();
+    // Deeper than the chain the cache keeps.
+    std::vector<RectTransform*> deep{MakeRect(engine, nullptr, "Deep0", {})};
+    for (int i = 1; i < 20; ++i) deep.push_back(MakeRect(engine, deep.back(), "Deep" + std::to_string(i), {}));
     RootCanvasCache cache;
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"nothing changed", [] {}},
@@ -244,10 +247,56 @@ TEST(CanvasScaleTest, RootCanvasCacheFollowsParentsAndCanvasesAddedOrRemoved) {
         {"canvas B destroyed", [&] { engine.DestroyImmediate(b); }},
         {"the middle's canvas destroyed", [&] { engine.DestroyImmediate(mid->GetGameObject()->GetComponent<Canvas>()); }},
         {"canvas on the leaf", [&] { o.AddComponent<Canvas>(); }},
+        {"leaf at the bottom of a deep chain", [&] { o.GetTransform()->SetParent(deep.back()->GetTransform(), false); }},
+        {"canvas at the top of the deep chain", [&] { deep.front()->GetGameObject()->AddComponent<Canvas>(); }},
+        {"the leaf's canvas destroyed", [&] { engine.DestroyImmediate(o.GetComponent<Canvas>()); }},
+        {"the deep chain's top under A", [&] { deep.front()->GetTransform()->SetParent(a->GetTransform(), false); }},
+        {"the deep chain's top canvas destroyed",
+         [&] { engine.DestroyImmediate(deep.front()->GetGameObject()->GetComponent<Canvas>()); }},
     };
     for (const auto& [what, change] : steps) {
         change();
         EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what;
         EXPECT_EQ(cache.Of(o), Canvas::RootCanvasOf(o)) << what << " (asked twice)";
+    }
+}
+
+// Rects are kept between queries: after each change, every rect of a tree asked all along must
+// equal the rect of a fresh tree that got the same changes and is asked only once.
+TEST(RectLayoutTest, KeptRectsFollowEverySizeInput) {
+    using Apply = std::function<void(LayoutTree&)>;
+    const std::vector<std::pair<const char*, Apply>> changes = {
+        {"panel resized", [](LayoutTree& t) { t.panel->SetSizeDelta({-300, -200}); }},
+        {"bar re-anchored", [](LayoutTree& t) { t.bar->SetAnchors({0.25f, 1}, {0.75f, 1}); }},
+        {"bar's pivot", [](LayoutTree& t) { t.bar->SetPivot({0, 0}); }},
+        {"screen resized", [](LayoutTree& t) { t.engine.Screen().SetSize(1280, 720); }},
+        {"canvas matches the height", [](LayoutTree& t) { t.canvas->SetMatchWidthOrHeight(1.0f); }},
+        {"canvas reference", [](LayoutTree& t) { t.canvas->SetReferenceResolution({1280, 720}); }},
+        {"icon moved under the side", [](LayoutTree& t) { t.icon->GetTransform()->SetParent(t.side->GetTransform(), false); }},
+        {"side sized along its anchors", [](LayoutTree& t) { t.side->SetSizeWithCurrentAnchors(true, 50); }},
+        {"bar moved to the root", [](LayoutTree& t) { t.bar->GetTransform()->SetParent(t.root->GetTransform(), false); }},
+        {"panel loses its rect", [](LayoutTree& t) {
+             t.engine.DestroyImmediate(t.panel);
+             t.panel = nullptr;
+         }},
+        {"side gets a canvas of its own", [](LayoutTree& t) { t.side->GetGameObject()->AddComponent<Canvas>(); }},
+        {"side leaves the tree", [](LayoutTree& t) { t.side->GetTransform()->SetParent(nullptr, false); }},
+    };
+    LayoutTree asked;
+    auto rects = [](const LayoutTree& t) {
+        std::vector<std::array<float, 4>> out;
+        for (const RectTransform* rt : {t.root, t.panel, t.bar, t.icon, t.side})
+            if (rt) {
+                const Rect r = rt->GetRect();
+                out.push_back({r.x, r.y, r.width, r.height});
+            }
+        return out;
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        rects(asked);
+        changes[i].second(asked);
+        LayoutTree fresh;
+        for (std::size_t j = 0; j <= i; ++j) changes[j].second(fresh);
+        EXPECT_EQ(rects(asked), rects(fresh)) << changes[i].first;
     }
 }

@@ -1,0 +1,86 @@
+// The quick reader must give exactly the general parser's document, or nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "duskmere/BuildConfig.h"
+#include "game/content/QuickJson.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Equal as documents and in every value's kind (5, 5u and 5.0 compare equal otherwise).
+::testing::AssertionResult Same(const json& a, const json& b) {
+    if (a.type() != b.type()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump() << ": kinds differ";
+    if (a.is_object()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key())) return ::testing::AssertionFailure() << "no key " << it.key();
+            if (auto r = Same(*it, b[it.key()]); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (auto r = Same(a[i], b[i]); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+        return ::testing::AssertionFailure() << "signs differ";
+    return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+}
+
+TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
+    const char* wellFormed[] = {
+        R"({"a": 1, "b": [true, false, null], "c": {"d": "e"}})",
+        " \t\r\n[ ] ",
+        "{}",
+        R"([0, -0, 7, -7, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+        R"([0.5, -0.0, 1e3, 1E-3, 2.5e+2, 123456789.123456789, 1e308, 4.9e-324])",
+        R"({"k": 1, "k": 2, "b": 3})",
+        R"(["\"\\\/\b\f\n\r\t", "\u00e9\u4e2d\ud83d\ude00\u0000", "caf\u00c3", "déjà 中 😀"])",
+        "\"just a string\"",
+        "42",
+    };
+    for (const char* text : wellFormed) {
+        const auto quick = duskmere::QuickParseJson(text);
+        ASSERT_TRUE(quick) << text;
+        EXPECT_TRUE(Same(*quick, json::parse(text))) << text;
+    }
+    // Whatever the general parser refuses, and what it reads in its own way (a byte-order
+    // mark, numbers beyond a double), goes back to it.
+    const std::string refused[] = {
+        "", "   ", "{", "[1,]", "{\"a\":1,}", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]", "tru", "nul",
+        "[1] [2]", "{\"a\" 1}", "{a: 1}", "[\"\\x\"]", "[\"\\ud800\"]", "[\"\\udc00\"]", "[\"\\ud800\\u0041\"]",
+        "[\"tab\there\"]", "[\"\xC3\"]", "[\"\xED\xA0\x80\"]", "[\"\xF5\x80\x80\x80\"]", "[\"\xC0\xAF\"]", "[1e400]",
+        "\xEF\xBB\xBF{}", std::string(300, '[') + std::string(300, ']'), "[\"unterminated",
+    };
+    for (const std::string& text : refused) EXPECT_FALSE(duskmere::QuickParseJson(text)) << text;
+}
+
+// The shipped content, every file of it, reads the same both ways.
+TEST(QuickJson, ReadsEveryContentFileAsTheGeneralParser) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(duskmere::build::kSourceContentDir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto quick = duskmere::QuickParseJson(text.str());
+        ASSERT_TRUE(quick) << entry.path();
+        EXPECT_TRUE(Same(*quick, json::parse(text.str()))) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+}
+
+}  // namespace
