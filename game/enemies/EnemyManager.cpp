@@ -91,6 +91,7 @@ engine::Routine EnemyManager::LoadRoutine() {
     // Room for every enemy the waves name, so spawning does not reallocate the list.
     m_akActiveEnemies.reserve(static_cast<std::size_t>(iTotal));
     m_akInRay.reserve(static_cast<std::size_t>(iTotal));
+    EnemyLinks::MakeRoomOnRings(*gm, static_cast<std::size_t>(iTotal));
     m_bIsLoaded = true;
 }
 
