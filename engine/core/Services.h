@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <type_traits>
@@ -34,6 +35,7 @@ public:
             made = std::make_unique<T>();
         T& ref = *made;
         m_absent.clear();
+        ++m_revision;
         m_entries.push_back({&typeid(T), std::unique_ptr<void, void (*)(void*)>(
                                              made.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
@@ -66,7 +68,11 @@ public:
 
     void Clear() {
         while (!m_entries.empty()) m_entries.pop_back();
+        ++m_revision;
     }
+    // Changes whenever a service is added or all are cleared: a Find kept from an equal
+    // revision still holds.
+    std::uint64_t Revision() const { return m_revision; }
 
 private:
     struct Entry {
@@ -76,6 +82,7 @@ private:
     Engine& m_engine;
     std::vector<Entry> m_entries;
     mutable std::vector<const std::type_info*> m_absent;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace engine

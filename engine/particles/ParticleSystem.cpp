@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Services.h"
 #include "engine/render/QualitySettings.h"
 
 namespace engine {
@@ -117,7 +118,13 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::EmitOver(float t0, float t1, float dt) {
     // Lower quality levels thin every system out by the same factor.
-    const QualitySettings* quality = GetEngine().Services().Find<QualitySettings>();
+    const Services& services = GetEngine().Services();
+    if (!m_qualityKnown || services.Revision() != m_qualityRevision) {
+        m_quality = services.Find<QualitySettings>();
+        m_qualityRevision = services.Revision();
+        m_qualityKnown = true;
+    }
+    const QualitySettings* quality = m_quality;
     const float density = quality ? quality->ParticleDensity() : 1.0f;
     m_emitCarry += m_rate * dt * density;
     int count = static_cast<int>(m_emitCarry);

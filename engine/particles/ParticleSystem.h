@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class QualitySettings;
+
 struct Particle {
     Vector3 position;  // local to the system, or world with SimulationSpace::World
     Vector3 velocity;
@@ -143,6 +145,10 @@ private:
     std::vector<Particle> m_particles;  // capacity = m_maxParticles
     std::vector<Burst> m_bursts;
     Random m_random;
+    // The quality settings as found at a services revision (asked on every emit).
+    const QualitySettings* m_quality = nullptr;
+    std::uint64_t m_qualityRevision = 0;
+    bool m_qualityKnown = false;
     std::uint32_t m_seed = 0;
     bool m_seedFixed = false;
 

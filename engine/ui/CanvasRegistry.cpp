@@ -15,11 +15,13 @@ CanvasRegistry* CanvasRegistry::Find(Engine& engine) { return engine.Services().
 void CanvasRegistry::Add(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) != m_canvases.end()) return;
     m_canvases.push_back(&canvas);
+    m_rootsKnown = false;
     canvas.MarkLayoutChanged();
 }
 
 void CanvasRegistry::Remove(Canvas& canvas) {
     if (std::erase(m_canvases, &canvas) > 0) canvas.GetEngine().TouchLayout();
+    m_rootsKnown = false;
 }
 
 std::vector<Canvas*> CanvasRegistry::SortedRootCanvases() const {
@@ -39,6 +41,18 @@ void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
     }
 }
 
+const std::vector<Canvas*>& CanvasRegistry::RootCanvases(const Engine& engine) const {
+    // Asked every frame; which canvases are roots changes only with the hierarchy.
+    if (!m_rootsKnown || m_rootsSerial != engine.HierarchySerial()) {
+        m_roots.clear();
+        for (Canvas* c : m_canvases)
+            if (c->IsRootCanvas()) m_roots.push_back(c);
+        m_rootsSerial = engine.HierarchySerial();
+        m_rootsKnown = true;
+    }
+    return m_roots;
+}
+
 void CanvasRegistry::UpdateLayout() const {
     if (m_canvases.empty()) return;
     // A pass over unchanged layout inputs moves nothing (it is idempotent): skip it, and lay
@@ -47,8 +61,7 @@ void CanvasRegistry::UpdateLayout() const {
     const LayoutKey key{engine.LayoutSerial(), engine.Screen().Width(), engine.Screen().Height()};
     if (m_laidOut && key == m_lastLayout) return;
     const bool resized = !m_laidOut || key.width != m_lastLayout.width || key.height != m_lastLayout.height;
-    for (Canvas* c : m_canvases) {
-        if (!c->IsRootCanvas()) continue;
+    for (Canvas* c : RootCanvases(engine)) {
         // A new screen size changes every rect.
         if (resized)
             c->UpdateLayout();

@@ -40,7 +40,13 @@ private:
         int width = 0, height = 0;
         bool operator==(const LayoutKey&) const = default;
     };
+    // The root canvases among them, in enable order, as of a hierarchy serial.
+    const std::vector<Canvas*>& RootCanvases(const Engine& engine) const;
+
     std::vector<Canvas*> m_canvases;
+    mutable std::vector<Canvas*> m_roots;
+    mutable std::uint64_t m_rootsSerial = 0;
+    mutable bool m_rootsKnown = false;
     mutable LayoutKey m_lastLayout;
     mutable bool m_laidOut = false;
     bool m_hadCanvasGroup = false;

@@ -335,11 +335,10 @@ void EventSystem::Process() {
     if (CanvasRegistry* r = CanvasRegistry::Find(m_engine)) r->UpdateLayout();
     if (m_pointerInput) ProcessPointers();
     ProcessKeyboard();
-    std::vector<Ref<Selectable>> live = TakeScratch(m_liveScratch);
-    live.assign(m_selectables.begin(), m_selectables.end());
-    for (const Ref<Selectable>& s : live)
-        if (Selectable* sel = s.Get()) sel->RefreshState();
-    GiveBackScratch(m_liveScratch, live);
+    // By index: a refresh only tints its graphic; one that leaves the list on the way is
+    // erased from it at once, so every entry reached is live.
+    for (std::size_t i = 0; i < m_selectables.size(); ++i)
+        if (Selectable* sel = m_selectables[i]) sel->RefreshState();
 }
 
 }  // namespace engine

@@ -137,7 +137,6 @@ private:
     // Per-frame buffers lent to RaycastAll, ProcessPointer and Process.
     mutable std::vector<Graphic*> m_graphicsScratch;
     std::vector<RaycastResult> m_hitsScratch;
-    std::vector<Ref<Selectable>> m_liveScratch;
     std::vector<Ref<Graphic>> m_fadesScratch;
     float m_unscaledDelta = 0;
 };

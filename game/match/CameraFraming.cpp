@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -62,6 +63,19 @@ void CameraFraming::Apply() {
     GetTransform()->SetPosition({p.x, f.fCameraY, p.z});
 }
 
-void CameraFraming::OnLateFrame() { Apply(); }
+void CameraFraming::OnLateFrame() {
+    // Fitting again to the same screen and extents, with the camera where this left it,
+    // would write what it already has.
+    const engine::Screen& kScreen = GetEngine().Screen();
+    const engine::Camera* kCamera = GetGameObject()->GetComponent<engine::Camera>();
+    const engine::Transform* t = GetTransform();
+    const Fitted now{kScreen.Width(), kScreen.Height(), m_vHalfExtents, m_fMargin,
+                     kCamera ? kCamera->OrthographicSize() : 0.0f, t->LocalPosition()};
+    if (m_bFitted && !t->Parent() && kCamera && std::memcmp(&now, &m_kFitted, sizeof now) == 0) return;
+    Apply();
+    m_kFitted = {kScreen.Width(), kScreen.Height(), m_vHalfExtents, m_fMargin,
+                 kCamera ? kCamera->OrthographicSize() : 0.0f, t->LocalPosition()};
+    m_bFitted = true;
+}
 
 }  // namespace duskmere

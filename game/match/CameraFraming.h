@@ -50,6 +50,16 @@ protected:
 
 private:
     engine::Vector2 m_vHalfExtents{5.4f, 5.4f};
+    // What the last fit saw and left (compared bit for bit).
+    struct Fitted {
+        int iWidth = 0, iHeight = 0;
+        engine::Vector2 vHalfExtents;
+        float fMargin = 0;
+        float fOrthographicSize = 0;
+        engine::Vector3 vLocalPosition;
+    };
+    Fitted m_kFitted;
+    bool m_bFitted = false;
 };
 
 }  // namespace duskmere

@@ -69,7 +69,15 @@ void SetShown(const engine::Ref<T>& r, bool bOn) {
 
 // ---------------------------------------------------------------- base and manager
 
-UIGameManager* BaseUIGameState::GameManager() const { return dynamic_cast<UIGameManager*>(GetUIManager()); }
+UIGameManager* BaseUIGameState::GameManager() const {
+    // The manager owns this state, so a pointer seen once stays its manager: cast only anew.
+    calyx::UIManager* m = GetUIManager();
+    if (m != m_kCastFrom) {
+        m_kCastFrom = m;
+        m_kCastTo = dynamic_cast<UIGameManager*>(m);
+    }
+    return m_kCastTo;
+}
 
 GameplayManager* BaseUIGameState::Match() const {
     UIGameManager* m = GameManager();

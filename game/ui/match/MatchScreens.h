@@ -55,6 +55,10 @@ public:
     duskmere::GameplayManager* Match() const;
     // Only while a controller is connected (a tap never leaves a pad player without focus).
     bool PreventDeselection() const override;
+
+private:
+    mutable calyx::UIManager* m_kCastFrom = nullptr;
+    mutable UIGameManager* m_kCastTo = nullptr;
 };
 
 // The first level's intro: an authored sequence (Bodrin falling asleep) in place of a video,
