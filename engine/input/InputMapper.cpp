@@ -62,6 +62,11 @@ const InputPlayer::ActionState* InputPlayer::State(int actionId) const {
     return i >= 0 && i < static_cast<int>(m_states.size()) ? &m_states[static_cast<std::size_t>(i)] : nullptr;
 }
 
+bool InputPlayer::AnyActive() const {
+    m_mapper->Update();
+    return m_anyActive;
+}
+
 bool InputPlayer::GetButton(int actionId) const {
     const ActionState* s = State(actionId);
     return s && s->held;

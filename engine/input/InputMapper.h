@@ -119,6 +119,9 @@ public:
     int JoystickCount() const;
 
     bool GetButton(int actionId) const;
+    // Some action is held, tapped, just released or off zero this frame: while not, every
+    // button and axis query answers false or zero.
+    bool AnyActive() const;
     bool GetButtonDown(int actionId) const;
     bool GetButtonUp(int actionId) const;
     bool GetNegativeButton(int actionId) const;

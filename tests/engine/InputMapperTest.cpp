@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -222,6 +223,47 @@ TEST(MapperBindings, BadFilesAreRefusedWithTheFieldNamed) {
     InputBindings folder = InputMapper::LoadBindingsFile("/tmp");
     ASSERT_FALSE(folder.Ok());
     EXPECT_EQ(folder.errors.front(), "/tmp: cannot read the file");
+}
+
+// Callers skip their queries while nothing is active: every answer must then be empty.
+TEST_F(Mapper, NothingActiveMeansEveryQueryAnswersNothing) {
+    auto answers = [&] {
+        bool any = false;
+        for (int id : {0, 2})
+            any = any || player.GetButton(id) || player.GetButtonDown(id) || player.GetButtonUp(id) ||
+                  player.GetNegativeButton(id) || player.GetNegativeButtonDown(id) || player.GetNegativeButtonUp(id) ||
+                  player.GetAxis(id) != 0.0f;
+        return any;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> frame;
+        bool active;
+    } const steps[] = {
+        {"no input", [&] { Frame(); }, false},
+        {"Enter pressed", [&] { Frame(KeyEvent{Key::Enter, true}); }, true},
+        {"Enter held", [&] { Frame(); }, true},
+        {"Enter released", [&] { Frame(KeyEvent{Key::Enter, false}); }, true},
+        {"the frame after", [&] { Frame(); }, false},
+        {"a tap within a frame", [&] { Frame(KeyEvent{Key::Q, true}, KeyEvent{Key::Q, false}); }, true},
+        {"after the tap", [&] { Frame(); }, false},
+        {"a stick off zero below the threshold",
+         [&] { Frame(GamepadConnectionEvent{0, true}, GamepadAxisEvent{0, GamepadAxis::LeftX, 0.3f}); }, true},
+        {"the stick back at rest", [&] { Frame(GamepadAxisEvent{0, GamepadAxis::LeftX, 0.0f}); }, false},
+        {"Enter held, then its map switched off", [&] {
+             Frame(KeyEvent{Key::Enter, true});
+             player.SetMapsEnabled(false, 0);
+             Frame();
+         }, true},
+        {"a frame later", [&] { Frame(); }, false},
+    };
+    for (const Step& s : steps) {
+        s.frame();
+        EXPECT_EQ(player.AnyActive(), s.active) << s.what;
+        if (!player.AnyActive()) {
+            EXPECT_FALSE(answers()) << s.what;
+        }
+    }
 }
 
 }  // namespace

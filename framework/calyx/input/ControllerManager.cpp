@@ -109,6 +109,10 @@ bool ControllerManager::GetButtonDown(int iAction) {
     engine::InputPlayer* p = Player();
     return p && p->GetButtonDown(iAction);
 }
+bool ControllerManager::AnyActionActive() {
+    engine::InputPlayer* p = Player();
+    return p && p->AnyActive();
+}
 bool ControllerManager::GetButton(int iAction) {
     engine::InputPlayer* p = Player();
     return p && p->GetButton(iAction);

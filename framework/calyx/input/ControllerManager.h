@@ -42,6 +42,8 @@ public:
     static engine::Vector2 GetAxis2D(int iActionX, int iActionY);
     static bool GetButtonDown(int iAction);
     static bool GetButton(int iAction);
+    // Whether any action of the player is held, tapped, just released or off zero.
+    static bool AnyActionActive();
     static bool GetButtonUp(int iAction);
     static bool GetNegativeButton(int iAction);
     static bool IsAxisInActiveZone(int iActionX, int iActionY);

@@ -623,7 +623,9 @@ void UIGameplayState::RotateRingsByStick() {
     GameplayManager* m = Match();
     CirclesManager* c = m ? m->CirclesManager() : nullptr;
     if (!c || c->CircleCount() == 0 || !m->IsMatchRunning() || !calyx::ControllerManager::IsInitializated()) return;
-    const bool bSlotHeld = calyx::ControllerManager::GetButton(Action::ActivateSlot);
+    // With no action held or moved every query below answers false: skip them.
+    const bool bAny = calyx::ControllerManager::AnyActionActive();
+    const bool bSlotHeld = bAny && calyx::ControllerManager::GetButton(Action::ActivateSlot);
     struct Stick {
         int iX, iY, iStep, iFromOutside;
     };
@@ -633,8 +635,9 @@ void UIGameplayState::RotateRingsByStick() {
         const Stick& k = kSticks[i];
         // On a one-ring board both sticks turn that ring; the outer one wins.
         const int ring = std::max(c->CircleCount() - k.iFromOutside, 1);
-        const bool bStepHeld = calyx::ControllerManager::GetButton(k.iStep) || calyx::ControllerManager::GetNegativeButton(k.iStep);
-        const bool bActive = !bSlotHeld && !bStepHeld && calyx::ControllerManager::IsAxisInActiveZone(k.iX, k.iY);
+        const bool bStepHeld =
+            bAny && (calyx::ControllerManager::GetButton(k.iStep) || calyx::ControllerManager::GetNegativeButton(k.iStep));
+        const bool bActive = bAny && !bSlotHeld && !bStepHeld && calyx::ControllerManager::IsAxisInActiveZone(k.iX, k.iY);
         if (bActive) {
             c->RotateCircle(ring, calyx::ControllerManager::GetAxis2D(k.iX, k.iY));
             m_abStickTurning[i] = true;
