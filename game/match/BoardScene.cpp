@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
@@ -85,27 +84,22 @@ void AddPathDots(engine::Engine& e, engine::Transform* parent, const std::vector
     }
 }
 
-// The lid of a closed slot: shown while its slot is hidden, gone once it opens.
+// The lid of a closed slot: shown while its slot is hidden, gone once it opens. It sits on the
+// slot's own object, so its enable and disable follow the slot's activity (a destroyed slot
+// counts as hidden) and nothing runs per frame.
 class SlotLid : public engine::Component {
 public:
-    engine::Ref<Slot> m_kSlot;
-    engine::Ref<engine::SpriteRenderer> m_kRenderer;
+    explicit SlotLid(engine::SpriteRenderer* kRenderer) : m_kRenderer(kRenderer) {}
 
 protected:
-    void OnLateFrame() override {
-        // Nothing to follow while no object was switched on or off.
-        const std::uint64_t serial = GetEngine().ActivationSerial();
-        if (m_bSeen && serial == m_uSeenSerial) return;
-        m_bSeen = true;
-        m_uSeenSerial = serial;
-        Slot* slot = m_kSlot.Get();
-        if (engine::SpriteRenderer* r = m_kRenderer.Get())
-            r->SetEnabled(!slot || !slot->GetGameObject()->ActiveInHierarchy());
-    }
+    void OnEnable() override { ShowLid(false); }
+    void OnDisable() override { ShowLid(true); }
 
 private:
-    std::uint64_t m_uSeenSerial = 0;
-    bool m_bSeen = false;
+    void ShowLid(bool bShown) {
+        if (engine::SpriteRenderer* r = m_kRenderer.Get()) r->SetEnabled(bShown);
+    }
+    engine::Ref<engine::SpriteRenderer> m_kRenderer;
 };
 
 // Scale that makes a ring's art reach outerEdge: the band's rim sits 2 px inside the image.
@@ -195,8 +189,7 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             // slot opens, and a tower's base covers both.
             engine::GameObject* closed = e.CreateGameObject(fmt::format("Slot {} Closed", s.ID()), frame->GetTransform());
             closed->GetTransform()->SetLocalPosition(engine::Vector3(s.Position()));
-            auto* lid = closed->AddComponent<SlotLid>();
-            lid->m_kRenderer = AddSprite(*closed, slotClosed, sorting::kSlots, 0);
+            engine::SpriteRenderer* lid = AddSprite(*closed, slotClosed, sorting::kSlots, 0);
             engine::GameObject* anchor = e.CreateGameObject("Anchor", so->GetTransform());
             auto* marker = AddSprite(*so, slotSprite, sorting::kSlots, 1);
             engine::GameObject* spawnFx = e.CreateGameObject("VFX Spawn", so->GetTransform());
@@ -208,7 +201,7 @@ void BoardScene::Build(engine::Engine& e, const BoardData& board) {
             AddSprite(*selected, slotSelected, sorting::kSlots, 2);
             auto* slot = so->AddComponent<Slot>();
             slot->Setup(slots, anchor->GetTransform(), marker, spawn, loop, selected);
-            lid->m_kSlot = slot;
+            so->AddComponent<SlotLid>(lid);
             slotList.push_back(slot);
         }
         for (std::size_t s = 0; s < ring.Slots().size(); ++s) {
