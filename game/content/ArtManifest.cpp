@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/QuickJson.h"
 #include "game/content/ContentBounds.h"
-#include "game/content/QuickJson.h"
 
 namespace duskmere {
 namespace {
@@ -76,7 +76,7 @@ std::string ArtManifest::Parse(const std::string& sText, const std::string& sFil
 }
 
 std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
-    std::optional<json> quick = QuickParseJson(sText);
+    std::optional<json> quick = calyx::QuickParseJson(sText);
     json root = quick ? std::move(*quick) : json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
     float fDefaultPPU = 100.0f;
