@@ -1,6 +1,6 @@
 // Fuzz target for the quick JSON reader: on any input it gives json::parse's document, kind
 // for kind, or nothing; and it gives nothing only where json::parse fails or reads the text in
-// a way of its own (a byte-order mark, nesting past its depth).
+// a way of its own (a byte-order mark, a NUL byte ending the text, nesting past its depth).
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Refused but read by the general parser: only for its own readings.
     if (!quick && !general.is_discarded()) {
         const bool bom = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
-        if (!bom && Depth(general) <= 256) std::abort();
+        // The general parser takes a NUL byte as the end of its input.
+        const bool nul = text.find('\0') != std::string_view::npos;
+        if (!bom && !nul && Depth(general) <= 256) std::abort();
     }
     return 0;
 }
