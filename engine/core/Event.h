@@ -29,8 +29,9 @@ public:
     // A member function of an owner; removable later by the same (owner, function) pair.
     template <class T>
     Token Subscribe(T* owner, void (T::*fn)(Args...)) {
-        return Add([owner, fn](Args... args) { (owner->*fn)(std::forward<Args>(args)...); }, owner,
-                   KeyOf(fn));
+        // Called through a thunk that reads the function back from the key: no handler to
+        // build, so subscribing in OnEnable stays off the heap once entries are recycled.
+        return Add({}, owner, KeyOf(fn), &CallMember<T>);
     }
 
     void Unsubscribe(Token token) {
@@ -70,12 +71,23 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             // Hold the entry: a handler may unsubscribe it (or others) mid-call.
             std::shared_ptr<Entry> entry = m_entries[i];
-            entry->handler(args...);
+            if (entry->thunk)
+                entry->thunk(*entry, args...);
+            else
+                entry->handler(args...);
         }
         --m_raising;
         Compact();
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
+
+    // Room for n more subscriptions than there are now (spare entries included), so
+    // subscribing that many later does not allocate.
+    void Reserve(std::size_t n) {
+        m_entries.reserve(m_entries.size() + m_spare.size() + n);
+        m_spare.reserve(m_spare.size() + n);
+        for (std::size_t i = 0; i < n; ++i) m_spare.push_back(std::make_shared<Entry>());
+    }
 
     bool HasSubscribers() const { return m_live > 0; }
     std::size_t Count() const { return m_live; }
@@ -85,11 +97,19 @@ private:
 
     struct Entry {
         Handler handler;
-        const void* owner;
-        Key key;
-        Token token;
+        const void* owner = nullptr;
+        Key key{};
+        Token token = 0;
         bool removed = false;
+        void (*thunk)(const Entry&, Args...) = nullptr;  // member subscriptions
     };
+
+    template <class T>
+    static void CallMember(const Entry& e, Args... args) {
+        void (T::*fn)(Args...);
+        std::memcpy(&fn, e.key.data(), sizeof fn);
+        (static_cast<T*>(const_cast<void*>(e.owner))->*fn)(std::forward<Args>(args)...);
+    }
 
     template <class F>
     static Key KeyOf(F fn) {
@@ -99,9 +119,16 @@ private:
         return k;
     }
 
-    Token Add(Handler handler, const void* owner, Key key) {
+    Token Add(Handler handler, const void* owner, Key key, void (*thunk)(const Entry&, Args...) = nullptr) {
         Token t = ++m_nextToken;
-        m_entries.push_back(std::make_shared<Entry>(Entry{std::move(handler), owner, key, t}));
+        Entry fresh{std::move(handler), owner, key, t, false, thunk};
+        if (!m_spare.empty()) {
+            *m_spare.back() = std::move(fresh);
+            m_entries.push_back(std::move(m_spare.back()));
+            m_spare.pop_back();
+        } else {
+            m_entries.push_back(std::make_shared<Entry>(std::move(fresh)));
+        }
         ++m_live;
         return t;
     }
@@ -112,12 +139,26 @@ private:
         --m_live;
     }
 
+    // Removed entries nobody holds any more are kept for the next subscription, their
+    // handlers (and what those captured) released now.
     void Compact() {
         if (m_raising > 0) return;
-        std::erase_if(m_entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            std::shared_ptr<Entry>& e = m_entries[i];
+            if (!e->removed) {
+                if (kept != i) m_entries[kept] = std::move(e);
+                ++kept;
+                continue;
+            }
+            e->handler = nullptr;
+            if (e.use_count() == 1) m_spare.push_back(std::move(e));
+        }
+        m_entries.resize(kept);
     }
 
     std::vector<std::shared_ptr<Entry>> m_entries;
+    std::vector<std::shared_ptr<Entry>> m_spare;
     std::size_t m_live = 0;
     int m_raising = 0;
     Token m_nextToken = 0;

@@ -132,7 +132,6 @@ bool SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::funct
     RoutineScheduler& s = *task->scheduler;
     task->leaf = h;
     task->wait = kind;
-    task->waitSerial = ++s.m_serial;
     task->predicate = predicate;
     task->other = other ? other->get() : nullptr;
     if (kind == WaitKind::ScaledTime) task->target = s.m_time.TimeSinceStartPrecise() + amount;

@@ -101,6 +101,7 @@ void RoutineScheduler::Detach(RoutineTask& t) {
     t.status->running = false;
     t.status->task = nullptr;
     --m_running;
+    ++m_detached;
     if (t.owner) {
         auto& list = t.owner->m_routines;
         auto it = std::find(list.begin(), list.end(), &t);
@@ -159,6 +160,7 @@ bool RoutineScheduler::Ready(const RoutineTask& t) const {
 void RoutineScheduler::ResumeWaiting() {
     const int frame = m_time.FrameCount();
     const std::size_t count = m_tasks.size();
+    const std::uint64_t detachedBefore = m_detached;
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& t = *m_tasks[i];
         if (t.finished || t.stopped || t.executing || t.lastRunFrame == frame) continue;
@@ -166,8 +168,9 @@ void RoutineScheduler::ResumeWaiting() {
         if (t.finished || t.stopped) continue;  // a predicate may stop its own routine
         Resume(t);
     }
-    // A routine that finished later in the pass still releases its waiters this frame.
-    for (bool progress = true; progress;) {
+    // A routine that finished later in the pass still releases its waiters this frame. Only
+    // an end or a stop during the pass can release one the pass did not resume.
+    for (bool progress = m_detached != detachedBefore; progress;) {
         progress = false;
         for (std::size_t i = 0; i < m_tasks.size(); ++i) {
             RoutineTask& t = *m_tasks[i];

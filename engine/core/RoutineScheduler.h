@@ -27,7 +27,6 @@ struct RoutineTask {
     double target = 0;                               // time waits
     const std::function<bool()>* predicate = nullptr;  // Until / While, lives in the frame
     RoutineStatus* other = nullptr;                  // routine waits
-    std::uint64_t waitSerial = 0;
     int lastRunFrame = -1;
     bool executing = false;
     bool stopped = false;  // stop requested while it was executing
@@ -83,7 +82,7 @@ private:
     std::vector<detail::RoutineTask*> m_freeTasks;  // finished, for reuse
     std::vector<detail::RoutineTask*> m_stopping;
     std::size_t m_finishedSinceCompact = 0;
-    std::uint64_t m_serial = 0;
+    std::uint64_t m_detached = 0;  // routines ended or stopped so far
     std::size_t m_running = 0;
     int m_resumeDepth = 0;
 };

@@ -58,6 +58,9 @@ public:
     // local values. Refuses (logs) a parent inside this object's own subtree.
     void SetParent(Transform* parent, bool keepWorld = true);
     int ChildCount() const { return static_cast<int>(m_children.size()); }
+    // Room for n children in all, so objects joining it later (enemies stepping onto a ring)
+    // do not grow the list mid-match.
+    void ReserveChildren(std::size_t n) { m_children.reserve(n); }
     Transform* GetChild(int index) const;
     Transform* Root();
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too

@@ -170,6 +170,11 @@ void GreedyBot::Step(BotContext& kContext) {
     if (DoTutorialLesson(kContext)) return;
     if (match.IsPaused()) return;
 
+    // Room for every slot in the scratch lists, so a slot opening later does not grow them.
+    if (m_akBest.capacity() < circles->AllSlots().size()) {
+        m_akOpen.reserve(circles->AllSlots().size());
+        m_akBest.reserve(circles->AllSlots().size());
+    }
     // One action per decision, as one tap of a menu would be.
     if (TryBuild(kContext, *store, *towers, *circles)) return;
     bool anyOpen = false;

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/QuickJson.h"
 #include "game/content/ContentBounds.h"
-#include "game/content/QuickJson.h"
 
 namespace duskmere {
 namespace {
@@ -76,7 +76,7 @@ std::string ArtManifest::Parse(const std::string& sText, const std::string& sFil
 }
 
 std::string ArtManifest::ParseInto(const std::string& sText, const std::string& sFile) {
-    std::optional<json> quick = QuickParseJson(sText);
+    std::optional<json> quick = calyx::QuickParseJson(sText);
     json root = quick ? std::move(*quick) : json::parse(sText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return sFile + ": not a JSON object";
     float fDefaultPPU = 100.0f;
@@ -131,6 +131,15 @@ std::string ArtManifest::ParseInto(const std::string& sText, const std::string& 
 }
 
 engine::SpritePtr ArtManifest::Sprite(std::string_view sName) const {
+    // Names are short: folded on the stack, so a sprite asked for mid-match does not allocate.
+    char acFolded[128];
+    if (sName.size() <= sizeof acFolded) {
+        for (std::size_t i = 0; i < sName.size(); ++i)
+            acFolded[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(sName[i])));
+        auto it = m_kSprites.find(std::string_view(acFolded, sName.size()));
+        if (it != m_kSprites.end()) return it->second;
+        return engine::MakeSprite(std::string(sName));
+    }
     auto it = m_kSprites.find(Fold(sName));
     if (it != m_kSprites.end()) return it->second;
     return engine::MakeSprite(std::string(sName));

@@ -7,6 +7,7 @@
 // loaded manifest when it registers itself. Without one (tests built in code), a sprite is
 // made from its name alone and a sequence is missing.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,7 @@ private:
     static std::string Fold(std::string_view s);
     std::string ParseInto(const std::string& sText, const std::string& sFile);
 
-    std::map<std::string, engine::SpritePtr> m_kSprites;  // by folded name
+    std::map<std::string, engine::SpritePtr, std::less<>> m_kSprites;  // by folded name
     std::map<std::string, Sequence> m_kSequences;          // by folded name
     std::shared_ptr<const nlohmann::json> m_kDocument;
 };

@@ -12,8 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/QuickJson.h"
 #include "game/content/ContentReader.h"
-#include "game/content/QuickJson.h"
 
 namespace duskmere {
 
@@ -38,7 +38,7 @@ std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, 
         return std::nullopt;
     }
     const std::string all = text.str();
-    if (std::optional<json> quick = QuickParseJson(all)) return quick;
+    if (std::optional<json> quick = calyx::QuickParseJson(all)) return quick;
     try {
         return json::parse(all);
     } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "game/core/IGameplayManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "framework/calyx/audio/AudioManager.h"
@@ -22,6 +23,16 @@ engine::Routine CallAfter(float fSeconds, std::function<void()> kDone) {
 }  // namespace
 
 engine::Transform* TransformOf(Circle& kCircle) { return kCircle.GetTransform(); }
+
+void MakeRoomOnRings(const IGameplayManager& kMatch, std::size_t uEnemies) {
+    const CirclesManager* kCircles = kMatch.CirclesManager();
+    if (!kCircles) return;
+    for (const auto& r : kCircles->Circles())
+        if (Circle* c = r.Get()) {
+            engine::Transform* t = TransformOf(*c);
+            t->ReserveChildren(static_cast<std::size_t>(t->ChildCount()) + uEnemies);
+        }
+}
 
 int RingCount(const CirclesManager& kCircles) { return kCircles.CircleCount(); }
 

@@ -25,6 +25,8 @@ class PathElement;
 namespace EnemyLinks {
 
 engine::Transform* TransformOf(Circle& kCircle);
+// Room on every ring of the match for uEnemies more children, as enemies step onto them.
+void MakeRoomOnRings(const IGameplayManager& kMatch, std::size_t uEnemies);
 // Entries of the ring array (inner ring first).
 int RingCount(const CirclesManager& kCircles);
 // Entry i of the ring array, or null.

@@ -90,6 +90,8 @@ engine::Routine EnemyManager::LoadRoutine() {
     }
     // Room for every enemy the waves name, so spawning does not reallocate the list.
     m_akActiveEnemies.reserve(static_cast<std::size_t>(iTotal));
+    m_akInRay.reserve(static_cast<std::size_t>(iTotal));
+    EnemyLinks::MakeRoomOnRings(*gm, static_cast<std::size_t>(iTotal));
     m_bIsLoaded = true;
 }
 
@@ -195,10 +197,21 @@ BaseEnemy* EnemyManager::GetNearestEnemy(std::span<const eEnemyType> aeType, eng
 
 std::vector<BaseEnemy*> EnemyManager::GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect) const {
     std::vector<BaseEnemy*> aoFound;
+    GetAllEnemyInRay(vPos, fMinDistanceForDetect, aoFound);
+    return aoFound;
+}
+
+void EnemyManager::GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect,
+                                    std::vector<BaseEnemy*>& out) const {
+    out.clear();
     for (BaseEnemy* e : m_akActiveEnemies)
         if (!e->IsDead() && engine::Vector3::Distance(vPos, e->GetTransform()->Position()) < fMinDistanceForDetect)
-            aoFound.push_back(e);
-    return aoFound;
+            out.push_back(e);
+}
+
+const std::vector<BaseEnemy*>& EnemyManager::EnemiesInRay(engine::Vector3 vPos, float fMinDistanceForDetect) {
+    GetAllEnemyInRay(vPos, fMinDistanceForDetect, m_akInRay);
+    return m_akInRay;
 }
 
 std::vector<BaseEnemy*> EnemyManager::GetEnemiesInPlaneRange(engine::Vector3 vA, engine::Vector3 vB,

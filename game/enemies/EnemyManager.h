@@ -63,6 +63,11 @@ public:
                                std::span<BaseEnemy* const> aoEnemyToExclude) const;
     // Living enemies strictly within the distance of vPos (a circle test), in spawn order.
     std::vector<BaseEnemy*> GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect) const;
+    // The same into out (cleared first), which keeps its storage between calls.
+    void GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect, std::vector<BaseEnemy*>& out) const;
+    // The same in a list of the manager's, sized for every enemy of the level at load; valid
+    // until the next call.
+    const std::vector<BaseEnemy*>& EnemiesInRay(engine::Vector3 vPos, float fMinDistanceForDetect);
     // Living enemies strictly within the distance of the segment vA-vB, in spawn order.
     std::vector<BaseEnemy*> GetEnemiesInPlaneRange(engine::Vector3 vA, engine::Vector3 vB,
                                                    float fMinDistanceForDetect) const;
@@ -113,6 +118,7 @@ private:
 
     bool m_bIsLoaded = false;
     std::vector<BaseEnemy*> m_akActiveEnemies;
+    std::vector<BaseEnemy*> m_akInRay;  // EnemiesInRay's list
     float m_fMaxOffset = 0;
     std::array<std::unique_ptr<calyx::ElasticPool<BaseEnemy>>, kEnemyTypeCount> m_apEnemies;
     int m_iMissingSpawnsPerBattlecry = 0;

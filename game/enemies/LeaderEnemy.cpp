@@ -43,7 +43,8 @@ engine::Routine LeaderEnemy::EffectRoutine() {
 void LeaderEnemy::LaunchEffect() {
     duskmere::EnemyManager* kManager = EnemyManager();
     if (kManager) {
-        for (BaseEnemy* e : kManager->GetAllEnemyInRay(GetTransform()->Position(), EnemyData().EoTDistance()))
+        // ApplyEffect asks the manager nothing, so its list stays as filled here.
+        for (BaseEnemy* e : kManager->EnemiesInRay(GetTransform()->Position(), EnemyData().EoTDistance()))
             if (!e->IsLeader() && !e->IsFlying()) ApplyEffect(*e);
     }
     PlaySFXAt(m_kSFXLaunchEffect, GetTransform()->Position());

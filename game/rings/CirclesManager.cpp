@@ -33,6 +33,8 @@ void EraseFirst(std::vector<T>& list, const T& value) {
 void CirclesManager::OnCreate() {
     BaseGameplayManager::OnCreate();
     if (IGameplayManager* gm = GameplayManager()) SetCircleCount(gm->LevelData().Circles());
+    // Ring lookups by position run on every hit; a few rings overlap at most.
+    m_akOverlaps.reserve(32);
 }
 
 void CirclesManager::OnFirstFrame() {

@@ -47,6 +47,8 @@ void BaseTower::MakeProjectilePool() {
     Projectile* kMold = m_kPorjectileMold.Get();
     if (!kMold) return;
     m_pProjectilesPool = std::make_unique<calyx::Pool<Projectile>>(kMold, m_iProjectilePoolSize, GetTransform());
+    // Every projectile of the pool may fly at once.
+    m_akActiveProjectiles.reserve(static_cast<std::size_t>(std::max(m_iProjectilePoolSize, 0)));
 }
 
 void BaseTower::Init(IGameplayManager* kGameplayManager) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/calyx/input/ControllerManager.h"
 #include "framework/calyx/input/InputConsts.h"
 #include "game/core/IGameplayManager.h"
@@ -35,6 +36,8 @@ void SEManager::OnCreate() {
     m_pSEs = calyx::Pool<SpecialElement>(kMold, iSize, GetTransform());
     m_bHasPool = true;
     engine::Engine& e = GetEngine();
+    // Each creature listens for taps while it is out: room for all of them now.
+    if (engine::EventSystem* es = engine::EventSystem::Find(e)) es->OnWorldPointerDown.Reserve(m_pSEs.Elements().size());
     for (const auto& r : m_pSEs.Elements()) {
         SpecialElement* s = r.Get();
         if (!s) continue;

@@ -87,10 +87,10 @@ engine::Routine SpecialElement::WaitForSpawnSound() {
     // Sound off or nothing to play: the service plays nothing and the creature goes at once.
     if (!kClip || !calyx::AudioManager::Instance() || !calyx::AudioManager::IsSoundActive()) co_return;
     m_bSpawnSoundDone = false;
-    engine::Ref<SpecialElement> kSelf(this);
-    calyx::AudioManager::PlaySFXAt(kClip, GetTransform()->Position(), 1.0f, [kSelf] {
-        if (SpecialElement* s = kSelf.Get()) s->m_bSpawnSoundDone = true;
-    });
+    calyx::AudioManager::PlaySFXAt(kClip, GetTransform()->Position(), 1.0f,
+                                   calyx::AudioManager::Callback(this, [](engine::Component& c) {
+                                       static_cast<SpecialElement&>(c).m_bSpawnSoundDone = true;
+                                   }));
     // The service can also drop a sound without a word (no free source); the clip's own
     // length bounds the wait, counted only while the match is not in its menu.
     const float fLimit = kClip->Length() + 0.1f;

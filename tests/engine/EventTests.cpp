@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,33 @@ TEST(Events, HandlerMayUnsubscribeItselfByOwnerDuringRaise) {
     e.Raise(1);
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"once:1"}));
+    EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(Events, RecycledEntriesKeepOrderAndReleaseWhatHandlersHeld) {
+    Event<int> e;
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+    auto held = std::make_shared<int>(0);
+    const Event<int>::Token lambda = e.Subscribe([held, &log](int v) { log.push_back("l:" + std::to_string(v)); });
+    EXPECT_EQ(held.use_count(), 2);
+    e.Reserve(4);
+    for (int round = 0; round < 3; ++round) {
+        // Entries freed by one round serve the next, in whatever order they come back.
+        e.Subscribe(&a, &Listener::OnHit);
+        e.Subscribe(&b, &Listener::OnHit);
+        e.Subscribe(&c, &Listener::OnOther);
+        e.Unsubscribe(&b, &Listener::OnHit);
+        e.Subscribe(&b, &Listener::OnOther);
+        e.Raise(round);
+        const std::string r = std::to_string(round);
+        EXPECT_EQ(log, (std::vector<std::string>{"l:" + r, "a:" + r, "c other:" + r, "b other:" + r}));
+        log.clear();
+        e.UnsubscribeAll(&a);
+        e.UnsubscribeAll(&b);
+        e.UnsubscribeAll(&c);
+    }
+    e.Unsubscribe(lambda);
+    EXPECT_EQ(held.use_count(), 1) << "a removed handler's captures go when it is removed";
     EXPECT_FALSE(e.HasSubscribers());
 }

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/content/QuickJson.h"
+#include "framework/calyx/persistence/QuickJson.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int Depth(const json& j) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto quick = duskmere::QuickParseJson(text);
+    const auto quick = calyx::QuickParseJson(text);
     const json general = json::parse(text, nullptr, false);
     if (quick && (general.is_discarded() || !Same(*quick, general))) std::abort();
     // Refused but read by the general parser: only for its own readings.

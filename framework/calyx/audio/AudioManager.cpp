@@ -93,6 +93,9 @@ void AudioManager::OnCreate() {
         m_f3DSFXMaxDistance = kMold->MaxDistance();
     }
 
+    // Every source may loop at once; beyond that the list grows.
+    m_aLoops.reserve(std::max<std::size_t>(64, m_iSFXPoolSize + m_i3DSFXPoolSize));
+
     if (!m_tListener) {
         engine::GameObject* o = GetEngine().CreateGameObject("AudioListener", GetTransform());
         o->AddComponent<engine::AudioListener>();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -24,9 +26,35 @@
 
 namespace calyx {
 
+// Told when a one-shot ends: any callable, or a component's function that is called only
+// while the component lives. The second form is a weak reference and a plain function
+// pointer, so a sound played every few seconds does not allocate for its callback.
+class SoundDone {
+public:
+    SoundDone() = default;
+    template <class F>
+        requires std::is_invocable_v<F&> && (!std::is_same_v<std::decay_t<F>, SoundDone>)
+    SoundDone(F&& fn) : m_fn(std::forward<F>(fn)) {}
+    SoundDone(engine::Component* kListener, void (*fnListener)(engine::Component&))
+        : m_kListener(kListener), m_fnListener(fnListener) {}
+    explicit operator bool() const { return m_fn || m_fnListener; }
+    void operator()() const {
+        if (m_fn) {
+            m_fn();
+        } else if (m_fnListener) {
+            if (engine::Component* c = m_kListener.Get()) m_fnListener(*c);
+        }
+    }
+
+private:
+    std::function<void()> m_fn;
+    engine::Ref<engine::Component> m_kListener;
+    void (*m_fnListener)(engine::Component&) = nullptr;
+};
+
 class AudioManager : public engine::Component {
 public:
-    using Callback = std::function<void()>;
+    using Callback = SoundDone;
     using SourceRef = engine::Ref<engine::AudioSource>;
 
     // Built-in templates of the sources, used when no mold is set before the manager is created.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/QuickJson.h"
 
 namespace calyx {
 namespace {
@@ -56,10 +57,14 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
         return std::nullopt;
     };
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
-        return fail(fmt::format("not valid JSON ({})", JsonProblem(e)));
+    if (std::optional<json> quick = QuickParseJson(text)) {
+        root = std::move(*quick);
+    } else {
+        try {
+            root = json::parse(text);
+        } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
+            return fail(fmt::format("not valid JSON ({})", JsonProblem(e)));
+        }
     }
     if (!root.is_object()) return fail("expected an object with \"sheet\" and \"texts\"");
     for (auto it = root.begin(); it != root.end(); ++it)

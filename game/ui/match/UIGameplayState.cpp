@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
@@ -310,7 +311,12 @@ void UIGameplayState::OnEnemyUnlock(eEnemyType eEnemy) {
     m_eEnemyDetails = eEnemy;
     if (!m_kNewEnemyButton) return;
     m_kNewEnemyButton->GetGameObject()->SetActive(true);
-    if (m_imgNewEnemy) m_imgNewEnemy->SetSprite(ArtManifest::Of(GetEngine()).Sprite(fmt::format("enemies/{}/portrait", ToString(eEnemy))));
+    if (m_imgNewEnemy) {
+        // Formatted in the buffer's own room: a new enemy mid-match does not allocate.
+        fmt::memory_buffer sName;
+        fmt::format_to(std::back_inserter(sName), "enemies/{}/portrait", ToString(eEnemy));
+        m_imgNewEnemy->SetSprite(ArtManifest::Of(GetEngine()).Sprite(std::string_view(sName.data(), sName.size())));
+    }
 }
 
 void UIGameplayState::OnCoinsChange(int iChange) {

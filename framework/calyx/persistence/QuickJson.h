@@ -1,6 +1,6 @@
 #pragma once
-// A fast reader for well-formed JSON documents: the content is read at every start, and
-// the general parser spends most of a headless start's content load on it. It gives the
+// A fast reader for well-formed JSON documents: the game's content and localization are read
+// at every start, and the general parser spent most of a headless start's content load. It gives the
 // very document json::parse gives (same value kinds, numbers converted the same way, a
 // repeated key keeps its last value) or nothing; on nothing the caller parses with
 // json::parse, which then also words the error.
@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace duskmere {
+namespace calyx {
 
 std::optional<nlohmann::json> QuickParseJson(std::string_view text);
 
-}  // namespace duskmere
+}  // namespace calyx

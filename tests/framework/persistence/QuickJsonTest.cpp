@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "duskmere/BuildConfig.h"
-#include "game/content/QuickJson.h"
+#include "framework/calyx/persistence/QuickJson.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -52,7 +52,7 @@ TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
         "42",
     };
     for (const char* text : wellFormed) {
-        const auto quick = duskmere::QuickParseJson(text);
+        const auto quick = calyx::QuickParseJson(text);
         ASSERT_TRUE(quick) << text;
         EXPECT_TRUE(Same(*quick, json::parse(text))) << text;
     }
@@ -64,7 +64,7 @@ TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
         "[\"tab\there\"]", "[\"\xC3\"]", "[\"\xED\xA0\x80\"]", "[\"\xF5\x80\x80\x80\"]", "[\"\xC0\xAF\"]", "[1e400]",
         "\xEF\xBB\xBF{}", std::string(300, '[') + std::string(300, ']'), "[\"unterminated",
     };
-    for (const std::string& text : refused) EXPECT_FALSE(duskmere::QuickParseJson(text)) << text;
+    for (const std::string& text : refused) EXPECT_FALSE(calyx::QuickParseJson(text)) << text;
 }
 
 // The shipped content, every file of it, reads the same both ways.
@@ -75,7 +75,7 @@ TEST(QuickJson, ReadsEveryContentFileAsTheGeneralParser) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const auto quick = duskmere::QuickParseJson(text.str());
+        const auto quick = calyx::QuickParseJson(text.str());
         ASSERT_TRUE(quick) << entry.path();
         EXPECT_TRUE(Same(*quick, json::parse(text.str()))) << entry.path();
         ++files;

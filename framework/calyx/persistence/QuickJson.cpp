@@ -1,11 +1,11 @@
-#include "game/content/QuickJson.h"
+#include "framework/calyx/persistence/QuickJson.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-namespace duskmere {
+namespace calyx {
 namespace {
 
 using json = nlohmann::json;
@@ -282,4 +282,4 @@ std::optional<nlohmann::json> QuickParseJson(std::string_view text) {
     return out;
 }
 
-}  // namespace duskmere
+}  // namespace calyx
