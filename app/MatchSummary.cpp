@@ -42,7 +42,12 @@ void MatchSummary::AfterFrame() {
         if (m_success) m_final = Line();
         return;
     }
-    // Two sorted lists trade places each frame, so the watch keeps its storage.
+    // Two sorted lists trade places each frame, so the watch keeps its storage: room for
+    // every enemy the level can have out.
+    if (m_deadScratch.capacity() < enemies->ActiveEnemies().capacity()) {
+        m_deadScratch.reserve(enemies->ActiveEnemies().capacity());
+        m_dead.reserve(enemies->ActiveEnemies().capacity());
+    }
     m_deadScratch.clear();
     for (const BaseEnemy* e : enemies->ActiveEnemies()) {
         // An arrival at the centre is dead too, with life left.

@@ -17,6 +17,9 @@ public:
         bool paused = false;
     };
 
+    // Room for a match's worth of sounds at once, so a new peak of them does not allocate.
+    SilentAudioDevice() { m_voices.reserve(64); }
+
     VoiceId Start(const AudioClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;

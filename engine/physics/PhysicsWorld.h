@@ -26,6 +26,9 @@ public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    // Room for a level's colliders, so one enabled later (a bonus creature) does not grow the list.
+    PhysicsWorld() { m_colliders.reserve(256); }
+
     // The engine's world, or null while no collider was ever enabled in it.
     static PhysicsWorld* Find(Engine& engine);
     // The engine's world, made on first use.

@@ -21,7 +21,8 @@ private:
     friend class Engine;
     friend class Transform;
 
-    explicit Scene(std::string name) : m_name(std::move(name)) {}
+    // Room for the roots a match makes as it plays (projectiles in flight sit at the root).
+    explicit Scene(std::string name) : m_name(std::move(name)) { m_roots.reserve(256); }
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
 

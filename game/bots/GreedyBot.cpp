@@ -201,6 +201,11 @@ void GreedyBot::KindsByPreference(BotContext& kContext, const MatchStoreManager&
 
 const std::vector<RouteSample>& GreedyBot::Route(BotContext& kContext, const std::vector<float>& afExtra) {
     EnemyRoute(kContext.kMatch, afExtra, m_akRoute, m_kRouteScratch);
+    // Headroom for a route that grows as rings open, taken with the first one.
+    if (!m_bRouteRoomTaken) {
+        m_akRoute.reserve(2 * m_akRoute.size());
+        m_bRouteRoomTaken = true;
+    }
     return m_akRoute;
 }
 

@@ -70,6 +70,7 @@ private:
     // Working lists, kept so a decision does not allocate.
     RouteScratch m_kRouteScratch;
     std::vector<RouteSample> m_akRoute;
+    bool m_bRouteRoomTaken = false;
     std::vector<Slot*> m_akOpen, m_akBest;
     std::vector<eTowerType> m_aeKinds;
     std::vector<float> m_afNoTurn, m_afExtra;

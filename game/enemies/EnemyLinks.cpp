@@ -27,10 +27,15 @@ engine::Transform* TransformOf(Circle& kCircle) { return kCircle.GetTransform();
 void MakeRoomOnRings(const IGameplayManager& kMatch, std::size_t uEnemies) {
     const CirclesManager* kCircles = kMatch.CirclesManager();
     if (!kCircles) return;
+    auto room = [uEnemies](engine::Transform* t) {
+        if (t) t->ReserveChildren(static_cast<std::size_t>(t->ChildCount()) + uEnemies);
+    };
     for (const auto& r : kCircles->Circles())
         if (Circle* c = r.Get()) {
-            engine::Transform* t = TransformOf(*c);
-            t->ReserveChildren(static_cast<std::size_t>(t->ChildCount()) + uEnemies);
+            room(TransformOf(*c));
+            // TakeCloserPath puts an enemy under its path element's parent.
+            for (const auto& rElement : c->PathElements())
+                if (PathElement* e = rElement.Get()) room(e->GetTransform()->Parent());
         }
 }
 
