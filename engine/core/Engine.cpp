@@ -177,7 +177,6 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.TouchLayout();
             go->m_transform.TouchLayoutPlacement();
             go->m_activeSelf = active;
-            ++m_activationSerial;
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.
         if (parent) go->m_transform.SetParent(parent, keepWorld);
@@ -231,7 +230,6 @@ void Engine::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) go->m_destroying = true;
-    ++m_activationSerial;
 
     // Everything is disabled first, then everything is destroyed, parents before children.
     for (GameObject* go : subtree) {

@@ -110,9 +110,6 @@ public:
     // Changes whenever an object changes parent or any object gains or loses a component:
     // equal values mean every ancestor chain and component list is as it was.
     std::uint64_t HierarchySerial() const { return m_hierarchySerial; }
-    // Changes whenever an object is switched on or off, starts being destroyed or changes
-    // parent: equal values mean every object's ActiveInHierarchy is as it was.
-    std::uint64_t ActivationSerial() const { return m_activationSerial; }
 
     // Live objects (for diagnostics and tests).
     std::size_t ObjectCount() const { return m_objects.size() - m_objectHoles; }
@@ -194,7 +191,6 @@ private:
     std::uint64_t m_layoutSerial = 0;
     std::uint64_t m_hierarchySerial = 0;
     std::uint64_t m_rectSerial = 0;
-    std::uint64_t m_activationSerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Ref<Component>> m_syncComponents;
     std::vector<Ref<GameObject>> m_syncChildren;

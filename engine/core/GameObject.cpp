@@ -29,7 +29,6 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroying) return;
     m_activeSelf = active;
-    ++m_engine->m_activationSerial;
     m_engine->SyncObject(*this);
 }
 
