@@ -367,6 +367,10 @@ int RunSimulate(const Options& o, std::ostream& out, std::ostream& err, const st
     for (auto& t : pool) t.join();
     finished = true;
     watcher.join();
+    // A stop that came after the watcher's last look is still pending: taken here, it is
+    // reported like any other instead of killing the process once the mask is lifted.
+    const timespec now{0, 0};
+    if (const int late = sigtimedwait(&stops, nullptr, &now); late > 0) children.StopAll(late);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     fs::remove_all(root, ec);
     if (children.aborted) {

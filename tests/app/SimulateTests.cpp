@@ -65,7 +65,8 @@ TEST_F(Simulate, AnInterruptedRunRemovesItsFoldersAndFails) {
             ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
             ::freopen("/dev/null", "w", stdout);
             ::freopen(err.c_str(), "w", stderr);
-            ::execl(DUSKMERE_BINARY, DUSKMERE_BINARY, "simulate", "--levels", "0-3", "--seeds", "40", nullptr);
+            // The most seeds there may be: far more matches than a second plays.
+            ::execl(DUSKMERE_BINARY, DUSKMERE_BINARY, "simulate", "--levels", "0-3", "--seeds", "1000", nullptr);
             ::_exit(127);
         }
         ::sleep(1);
