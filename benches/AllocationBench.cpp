@@ -16,14 +16,13 @@
 
 #include "app/HeadlessMatch.h"
 #include "benches/support/CountingAllocator.h"
+#include "benches/support/FreshMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "framework/calyx/persistence/SaveLoad.h"
 #include "game/bots/IBot.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchStoreManager.h"
-#include "game/profile/DataManager.h"
 #include "game/rings/CirclesManager.h"
 #include "game/rings/Slot.h"
 #include "game/ui/match/MatchScreens.h"
@@ -73,15 +72,8 @@ void BM_SteadyMatchAllocations(benchmark::State& state) {
     std::uint64_t total = 0;
     bool complete = true;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
-        DataManager::ResetForTests();
-        calyx::SaveLoad::ResetForTests();
-        app::Options o;
-        o.command = app::Command::Headless;
-        o.level = 3;
-        o.bot = "greedy";
+        app::Options o = benchsupport::FreshHeadlessMatch(dir, 3, "greedy");
         o.maxMinutes = 4;
-        o.dataDir = dir.string();
         auto owned = std::make_unique<CountingBot>(MakeBot("greedy"));
         CountingBot* bot = owned.get();
         std::ostringstream out, err;
@@ -167,14 +159,8 @@ void BM_SteadyHudAllocations(benchmark::State& state) {
     std::uint64_t total = 0;
     bool complete = true, open = true;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
-        DataManager::ResetForTests();
-        calyx::SaveLoad::ResetForTests();
-        app::Options o;
-        o.command = app::Command::Headless;
-        o.level = 0;
+        app::Options o = benchsupport::FreshHeadlessMatch(dir, 0);
         o.maxMinutes = 3;
-        o.dataDir = dir.string();
         auto owned = std::make_unique<HudBot>();
         HudBot* bot = owned.get();
         std::ostringstream out, err;

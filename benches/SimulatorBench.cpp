@@ -9,9 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessMatch.h"
+#include "benches/support/FreshMatch.h"
 #include "engine/core/Log.h"
-#include "framework/calyx/persistence/SaveLoad.h"
-#include "game/profile/DataManager.h"
 
 namespace {
 
@@ -23,15 +22,8 @@ void BM_SimulatorLevel0Greedy(benchmark::State& state) {
     double matchSeconds = 0;
     std::uint64_t seed = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
-        DataManager::ResetForTests();
-        calyx::SaveLoad::ResetForTests();
-        app::Options o;
-        o.command = app::Command::Headless;
-        o.level = 0;
+        app::Options o = benchsupport::FreshHeadlessMatch(dir, 0, "greedy");
         o.seed = seed++;
-        o.bot = "greedy";
-        o.dataDir = dir.string();
         std::ostringstream out, err;
         app::RunHeadlessMatch(o, out, err);
         const auto summary = nlohmann::json::parse(out.str(), nullptr, false);
