@@ -230,20 +230,20 @@ void LevelsMenuState::Init(calyx::UIManager* kManager) {
     BaseMainMenuState::Init(kManager);
     // The wheel's own controller map: levels left and right, worlds up and down.
     namespace Action = calyx::InputConsts::Action;
-    using engine::InputActionEventType;
-    auto bind = [this](InputActionEventType eType, int iAction, auto fn) {
-        AddInputBinding([this, fn](const engine::InputActionEventData&) { fn(*this); }, eType, iAction);
-    };
-    bind(InputActionEventType::ButtonJustPressed, Action::ChangeLevel, [](LevelsMenuState& s) { s.SelectLevel(s.m_iSelectedLevel + 1, true); });
-    bind(InputActionEventType::NegativeButtonJustPressed, Action::ChangeLevel,
-         [](LevelsMenuState& s) { s.SelectLevel(s.m_iSelectedLevel - 1, true); });
-    bind(InputActionEventType::ButtonJustPressed, Action::ChangeWorld, [](LevelsMenuState& s) { s.NextWorld(); });
-    bind(InputActionEventType::NegativeButtonJustPressed, Action::ChangeWorld, [](LevelsMenuState& s) { s.PreviousWorld(); });
-    bind(InputActionEventType::ButtonJustPressed, Action::LoadLevel, [](LevelsMenuState& s) { s.LoadLevel(s.m_iSelectedLevel); });
-    bind(InputActionEventType::ButtonJustPressed, Action::Back, [](LevelsMenuState& s) { s.Back(); });
-    bind(InputActionEventType::ButtonJustPressed, Action::ShowWiki, [](LevelsMenuState& s) {
-        if (MainMenuManager* m = s.GetMainMenuManager(); m && !s.IsInTransition()) m->ChangeStateAsync(eMainMenuStates::Wiki);
-    });
+    using Data = const engine::InputActionEventData&;
+    constexpr auto kPressed = engine::InputActionEventType::ButtonJustPressed;
+    constexpr auto kNegative = engine::InputActionEventType::NegativeButtonJustPressed;
+    AddInputBinding([this](Data) { SelectLevel(m_iSelectedLevel + 1, true); }, kPressed, Action::ChangeLevel);
+    AddInputBinding([this](Data) { SelectLevel(m_iSelectedLevel - 1, true); }, kNegative, Action::ChangeLevel);
+    AddInputBinding([this](Data) { NextWorld(); }, kPressed, Action::ChangeWorld);
+    AddInputBinding([this](Data) { PreviousWorld(); }, kNegative, Action::ChangeWorld);
+    AddInputBinding([this](Data) { LoadLevel(m_iSelectedLevel); }, kPressed, Action::LoadLevel);
+    AddInputBinding([this](Data) { Back(); }, kPressed, Action::Back);
+    AddInputBinding(
+        [this](Data) {
+            if (MainMenuManager* m = GetMainMenuManager(); m && !IsInTransition()) m->ChangeStateAsync(eMainMenuStates::Wiki);
+        },
+        kPressed, Action::ShowWiki);
 }
 
 int LevelsMenuState::WorldAtAngle(float fAngle) const {
