@@ -32,6 +32,7 @@ void RectTransform::OnLayoutInputChanged() {
 }
 
 void RectTransform::MarkLayoutChanged() const {
+    GetEngine().TouchLayoutMarks();
     m_changed = true;
     // Each parent lists the child the mark came through; parents above one that was already
     // marked below are marked already.
