@@ -1,5 +1,6 @@
 #include "engine/platform/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <climits>
@@ -11,15 +12,50 @@ namespace {
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// The cipher and the digest, fetched once in a library context of their own: every fetch by
+// name costs a provider look-up, and OpenSSL's default context reads the system configuration
+// on first use, which a fixed cipher never needs. TLS (libcurl) keeps the default context and
+// its configuration.
+class Algorithms {
+public:
+    Algorithms() : m_context(OSSL_LIB_CTX_new()) {
+        if (!m_context) return;
+        m_sha1 = EVP_MD_fetch(m_context, "SHA1", nullptr);
+        m_aes = EVP_CIPHER_fetch(m_context, "AES-256-CBC", nullptr);
+    }
+    ~Algorithms() {
+        EVP_CIPHER_free(m_aes);
+        EVP_MD_free(m_sha1);
+        OSSL_LIB_CTX_free(m_context);
+    }
+    Algorithms(const Algorithms&) = delete;
+    Algorithms& operator=(const Algorithms&) = delete;
+
+    const EVP_MD* Sha1() const { return m_sha1; }
+    const EVP_CIPHER* Aes() const { return m_aes; }
+
+private:
+    OSSL_LIB_CTX* m_context;
+    EVP_MD* m_sha1 = nullptr;
+    EVP_CIPHER* m_aes = nullptr;
+};
+
+const Algorithms& Fetched() {
+    static const Algorithms algorithms;
+    return algorithms;
+}
+
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 std::optional<std::string> RunCipher(bool encrypt, std::string_view in, std::string_view key,
                                      std::string_view iv) {
     if (key.size() != Crypto::kAesKeySize || iv.size() != Crypto::kAesBlockSize) return std::nullopt;
     if (in.size() > static_cast<std::size_t>(INT_MAX) - Crypto::kAesBlockSize) return std::nullopt;
+    const EVP_CIPHER* aes = Fetched().Aes();
+    if (!aes) return std::nullopt;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), aes, nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
         return std::nullopt;
 
     std::string out(in.size() + Crypto::kAesBlockSize, '\0');
@@ -60,7 +96,7 @@ std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view cipher, std::s
 Crypto::Sha1Digest Crypto::Sha1(std::string_view data) {
     Sha1Digest digest{};
     unsigned int size = 0;
-    EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha1(), nullptr);
+    if (const EVP_MD* sha1 = Fetched().Sha1()) EVP_Digest(data.data(), data.size(), digest.data(), &size, sha1, nullptr);
     return digest;
 }
 
