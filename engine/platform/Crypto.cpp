@@ -1,6 +1,5 @@
 #include "engine/platform/Crypto.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <climits>
@@ -12,21 +11,14 @@ namespace {
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-// The cipher and the digest, fetched once in a library context of their own: every fetch by
-// name costs a provider look-up, and OpenSSL's default context reads the system configuration
-// on first use, which a fixed cipher never needs. TLS (libcurl) keeps the default context and
-// its configuration.
+// The cipher and the digest, fetched once: a fetch by name (what EVP_sha1() and
+// EVP_aes_256_cbc() do on every use) costs a provider look-up each time.
 class Algorithms {
 public:
-    Algorithms() : m_context(OSSL_LIB_CTX_new()) {
-        if (!m_context) return;
-        m_sha1 = EVP_MD_fetch(m_context, "SHA1", nullptr);
-        m_aes = EVP_CIPHER_fetch(m_context, "AES-256-CBC", nullptr);
-    }
+    Algorithms() : m_sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr)), m_aes(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr)) {}
     ~Algorithms() {
         EVP_CIPHER_free(m_aes);
         EVP_MD_free(m_sha1);
-        OSSL_LIB_CTX_free(m_context);
     }
     Algorithms(const Algorithms&) = delete;
     Algorithms& operator=(const Algorithms&) = delete;
@@ -35,9 +27,8 @@ public:
     const EVP_CIPHER* Aes() const { return m_aes; }
 
 private:
-    OSSL_LIB_CTX* m_context;
-    EVP_MD* m_sha1 = nullptr;
-    EVP_CIPHER* m_aes = nullptr;
+    EVP_MD* m_sha1;
+    EVP_CIPHER* m_aes;
 };
 
 const Algorithms& Fetched() {
