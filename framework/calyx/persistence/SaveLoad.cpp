@@ -31,8 +31,8 @@ struct State {
     std::int64_t lastStamp = std::numeric_limits<std::int64_t>::min();
     // The file text last read or written successfully, so Save can skip re-checking it.
     std::string knownGoodText;
-    // The plain text of the last write, stamp included: a save of the same values finds the
-    // file already holding them and writes nothing (no new stamp, no backup of itself).
+    // The plain text of the last write: a save of the same values (but for the stamp) finds
+    // the file already holding them and writes nothing (no new stamp, no backup of itself).
     std::string writtenPlain;
     // Files that could not be used at load: moved aside by the next save, never replaced.
     // (The main file is known by its text; one that can't be read is recognised anyway.)
@@ -191,6 +191,20 @@ std::string UtcStamp(std::int64_t ticks) {
     return buf;
 }
 
+// True when the values, whatever stamp the caller put in, are those of the last write and the
+// file still holds that write: the save is then already on disk, under its old stamp.
+bool Unchanged(State& s) {
+    if (s.writtenPlain.empty() || !s.refusedMain.empty() || s.backupRefused) return false;
+    const std::string token(SaveLoad::mk_sLastSaveToken);
+    auto stamp = s.data->find(token);
+    if (stamp == s.data->end()) return false;
+    SaveValue given = std::move(stamp->second);
+    stamp->second = SaveValue(s.lastStamp);
+    if (SaveTableJson::Write(*s.data) == s.writtenPlain && s.platform->Load(kFile) == s.knownGoodText) return true;
+    stamp->second = std::move(given);
+    return false;
+}
+
 }  // namespace
 
 void SaveLoad::Init() {
@@ -285,9 +299,7 @@ bool SaveLoad::Save() {
     State& s = St();
     if (!s.init) Init();
     if (!s.data) s.data.emplace();
-    if (!s.writtenPlain.empty() && s.refusedMain.empty() && !s.backupRefused &&
-        SaveTableJson::Write(*s.data) == s.writtenPlain && s.platform->Load(kFile) == s.knownGoodText)
-        return true;
+    if (Unchanged(s)) return true;
     s.lastStamp = std::max(CurrentTime(), s.lastStamp);
     s.data->insert_or_assign(std::string(mk_sLastSaveToken), SaveValue(s.lastStamp));
 

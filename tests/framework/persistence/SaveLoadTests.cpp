@@ -338,11 +338,14 @@ TEST_F(SaveLoadDamageTest, AnUnchangedProfileIsNotWrittenAgain) {
     TwoGoodSaves();
     const std::string main = ReadRaw(SaveFile()), backup = ReadRaw(BackupFile());
     const auto stamp = SaveLoad::LastSaveTime();
-    m_dSeconds += 5;
-    ASSERT_TRUE(SaveLoad::Save());
-    EXPECT_EQ(ReadRaw(SaveFile()), main);
-    EXPECT_EQ(ReadRaw(BackupFile()), backup);
-    EXPECT_EQ(SaveLoad::LastSaveTime(), stamp);
+    for (bool callerStamps : {false, true}) {  // the profile puts its own time in before saving
+        m_dSeconds += 5;
+        if (callerStamps) SaveLoad::SetLong("LastSave", SaveLoad::CurrentTime());
+        ASSERT_TRUE(SaveLoad::Save());
+        EXPECT_EQ(ReadRaw(SaveFile()), main);
+        EXPECT_EQ(ReadRaw(BackupFile()), backup);
+        EXPECT_EQ(SaveLoad::LastSaveTime(), stamp);
+    }
 
     // A file changed behind the store's back is written again, and its good copy backed up.
     WriteRaw(SaveFile(), backup);
