@@ -14,6 +14,7 @@ namespace engine::sdl {
 // The font the window draws with and headless runs measure with.
 inline constexpr const char* kWindowFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// One engine's measurer, used from its thread: the open sizes and the shaping buffer are shared.
 class FreeTypeMeasurer final : public ITextMeasurer {
 public:
     explicit FreeTypeMeasurer(std::string fontPath = kWindowFontPath);
