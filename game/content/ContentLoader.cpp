@@ -1,10 +1,8 @@
 #include "game/content/ContentLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -30,14 +28,12 @@ std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, 
         errors.push_back({sFile, "", "file not found"});
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    std::optional<std::string> text = engine::FileSystem::ReadFile(path.string());
+    if (!text) {
         errors.push_back({sFile, "", "cannot be read"});
         return std::nullopt;
     }
-    const std::string all = text.str();
+    const std::string& all = *text;
     if (std::optional<json> quick = calyx::QuickParseJson(all)) return quick;
     try {
         return json::parse(all);

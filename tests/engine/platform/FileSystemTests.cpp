@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/UtcClock.h"
 
@@ -42,6 +44,22 @@ TEST_F(FileSystemTest, WriteUnderAFileFailsCleanly) {
     EXPECT_FALSE(FileSystem::CreateDirectories(P("plain/inner")));
     EXPECT_FALSE(FileSystem::ReadFile(P("a-directory-is-no-file")));
     EXPECT_FALSE(FileSystem::ReadFile(m_dir.string()));
+}
+
+// The whole file in one read of its size, and also files whose size says nothing (a /proc
+// file reports 0) or that are no regular file at all (a pipe must not hang the read).
+TEST_F(FileSystemTest, ReadFileTakesWholeFilesOfAnyReportedSizeAndRefusesPipes) {
+    std::string big(300000, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(P("big"), big));
+    EXPECT_EQ(FileSystem::ReadFile(P("big")), big);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(P("empty"), ""));
+    EXPECT_EQ(FileSystem::ReadFile(P("empty")), "");
+    const auto status = FileSystem::ReadFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(FileSystem::ReadFile(P("pipe")));
 }
 
 TEST_F(FileSystemTest, RenameNoReplaceKeepsAnExistingTarget) {
