@@ -92,8 +92,10 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
     return 0;
 }
 
-bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match) {
-    UIGameStartState* start = engine.Scenes().FindFirst<UIGameStartState>(true);
+bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match, engine::Ref<UIGameStartState>* seen) {
+    UIGameStartState* start = seen ? seen->Get() : nullptr;
+    if (!start) start = engine.Scenes().FindFirst<UIGameStartState>(true);
+    if (seen) *seen = start;
     if (!start) {
         StartPreparedMatch(match);
         return true;
@@ -101,7 +103,9 @@ bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match) {
     if (start->PlayPressed()) return true;
     if (!start->IsShown() || start->IsInTransition()) return false;
     // Empty picks ask first: the answer is yes, as a player keeping the defaults gives.
-    UIGameManager* screens = engine.Scenes().FindFirst<UIGameManager>();
+    // The start screen's own manager, unless it is not live (then the scene's first one).
+    UIGameManager* screens = start->GameManager();
+    if (!screens || !screens->GetGameObject()->ActiveInHierarchy()) screens = engine.Scenes().FindFirst<UIGameManager>();
     PopupManager* popups = screens ? screens->m_kPopupManager.Get() : nullptr;
     if (PopupBase* asked = popups ? popups->CurrentPopup() : nullptr) {
         if (asked->IsShown() && !asked->IsInTransition()) asked->OnOkYesConfirm_Clicked();
@@ -115,8 +119,9 @@ bool StartThroughStartScreen(engine::Engine& engine, GameplayManager& match) {
     engine::Ref<GameplayManager> ref(&match);
     bool started = false;
     auto token = match.OnMatchStart.Subscribe([&started] { started = true; });
+    engine::Ref<UIGameStartState> start;
     for (int i = 0; i < 600 && ref && !started; ++i) {
-        PressPlayOnStartScreen(engine, match);
+        PressPlayOnStartScreen(engine, match, &start);
         if (!started) engine.Step();
     }
     if (ref) ref->OnMatchStart.Unsubscribe(token);

@@ -75,6 +75,37 @@ TEST_F(Manager, BuildsOnePoolPerFrame) {
     EXPECT_TRUE(m_kEnemies->IsLoaded());
 }
 
+// Each pool's dormant copies come after the start, once the match clock runs, and take it to
+// the size its growths can reach (the level's count, in whole chunks); growths that came
+// first built fresh copies, and so many fewer wait dormant.
+TEST_F(Manager, DormantCopiesComeOnceTheClockRunsUpToThePoolsLargestSize) {
+    auto akSpawns = Many("HalfStep", 7);
+    akSpawns.push_back(test::Spawn("ShortStep", 1));
+    Start(akSpawns);
+    ASSERT_FALSE(HasFatalFailure());
+    auto total = [this](eEnemyType e) {
+        const auto* kPool = m_kEnemies->PoolOf(e);
+        return static_cast<int>(kPool->Pool().size() + kPool->DormantCount());
+    };
+    // Before the clock: none. A growth now builds a fresh chunk (3 -> 6).
+    m_engine->Run(5);
+    EXPECT_EQ(m_kEnemies->PoolOf(eEnemyType::HalfStep)->DormantCount(), 0u);
+    for (int i = 0; i < 4; ++i) SpawnAt(eEnemyType::HalfStep, {0, 0, 0});
+    EXPECT_EQ(Size(eEnemyType::HalfStep), 6);
+
+    m_kGm->StartMatch();
+    ASSERT_TRUE(StepUntil([&] { return total(eEnemyType::HalfStep) == 9 && total(eEnemyType::ShortStep) == 2; }, 60));
+    EXPECT_EQ(m_kEnemies->PoolOf(eEnemyType::HalfStep)->DormantCount(), 3u);
+    EXPECT_EQ(m_kEnemies->PoolOf(eEnemyType::ShortStep)->DormantCount(), 1u);
+    m_engine->Run(30);
+    EXPECT_EQ(total(eEnemyType::HalfStep), 9) << "no copies beyond the largest size";
+
+    // The last growth wakes them: nothing is left dormant, and none was built fresh.
+    for (int i = 0; i < 3; ++i) SpawnAt(eEnemyType::HalfStep, {0, 0, 0});
+    EXPECT_EQ(Size(eEnemyType::HalfStep), 9);
+    EXPECT_EQ(m_kEnemies->PoolOf(eEnemyType::HalfStep)->DormantCount(), 0u);
+}
+
 TEST_F(Manager, NearestEnemyIsStrictlyInsideAndTiesGoToTheEarlierSpawn) {
     Start({test::Spawn("HalfStep", 1), test::Spawn("ShortStep", 1)});
     ASSERT_FALSE(HasFatalFailure());
