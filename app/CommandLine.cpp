@@ -27,7 +27,7 @@ void SetLogLevel(const Options& o) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool processEndsAfter) {
     calyx::Encrypt::SetKeyMaterial(build::kSavePassphrase, build::kSaveInitVector);
     // Sound and haptic toggles write and save the profile.
     ProfileOptions::Install();
@@ -45,7 +45,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case Command::ProfileReset: return ProfileReset(o, out, err);
         case Command::ContentCheck: return ContentCheck(o, out, err);
         case Command::Game: return StartGame(o, out, err);
-        case Command::Headless: return RunHeadlessMatch(o, out, err);
+        case Command::Headless:
+            return RunHeadlessMatch(o, out, err, nullptr,
+                                    processEndsAfter ? EngineAtEnd::LeaveToProcessExit : EngineAtEnd::TearDown);
         case Command::Simulate: return RunSimulate(o, out, err);
         case Command::Window: return RunWindowMatch(o, out, err);
         case Command::Screenshot: return RunScreenshotMatch(o, out, err);
@@ -57,7 +59,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args, std::cout, std::cerr);
+    return Run(args, std::cout, std::cerr, true);
 }
 
 }  // namespace duskmere::app

@@ -23,9 +23,22 @@ namespace {
 // Frames the match scene may take to load before the run gives up (ten seconds).
 constexpr int kMaxLoadingFrames = 600;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
 }  // namespace
 
-int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std::unique_ptr<IBot> bot) {
+int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std::unique_ptr<IBot> bot,
+                     EngineAtEnd atEnd) {
     std::optional<engine::InputRecording> replay;
     if (o.replay) {
         replay = ReadRecordingFile(*o.replay, err);
@@ -37,7 +50,8 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
         return 2;
     }
 
-    engine::Engine engine(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+    auto owned = std::make_unique<engine::Engine>(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+    engine::Engine& engine = *owned;
     engine.Random().Seed(o.seed);
     // The screen the UI and the camera lay themselves out for, as in a window of that size.
     engine.Screen().SetSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
@@ -107,6 +121,11 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     }
 
     out << summary.Line() << '\n';
+    out.flush();
+    err.flush();
+    // Everything the run owes is written: the process ends next, and the system takes the
+    // scene back faster than its destroy hooks would (none of them writes anything out).
+    if (atEnd == EngineAtEnd::LeaveToProcessExit && !kUnderSanitizer) static_cast<void>(owned.release());
     return exitCode;
 }
 

@@ -92,8 +92,10 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
     return 0;
 }
 
-bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match) {
-    UIGameStartState* start = engine.Scenes().FindFirst<UIGameStartState>(true);
+bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match, engine::Ref<UIGameStartState>* seen) {
+    UIGameStartState* start = seen ? seen->Get() : nullptr;
+    if (!start) start = engine.Scenes().FindFirst<UIGameStartState>(true);
+    if (seen) *seen = start;
     if (!start) {
         StartPreparedMatch(match);
         return true;
@@ -115,8 +117,9 @@ bool StartThroughStartScreen(engine::Engine& engine, GameplayManager& match) {
     engine::Ref<GameplayManager> ref(&match);
     bool started = false;
     auto token = match.OnMatchStart.Subscribe([&started] { started = true; });
+    engine::Ref<UIGameStartState> start;
     for (int i = 0; i < 600 && ref && !started; ++i) {
-        PressPlayOnStartScreen(engine, match);
+        PressPlayOnStartScreen(engine, match, &start);
         if (!started) engine.Step();
     }
     if (ref) ref->OnMatchStart.Unsubscribe(token);

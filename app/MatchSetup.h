@@ -19,6 +19,7 @@ class Engine;
 namespace duskmere {
 class ContentLibrary;
 class GameplayManager;
+class UIGameStartState;
 }  // namespace duskmere
 
 namespace duskmere::app {
@@ -61,8 +62,10 @@ void StartPreparedMatch(GameplayManager& match);
 
 // Presses Play on the start screen with its default picks, through the screen's own
 // operation, once it shows; true once pressed (or when the scene has no start screen and
-// the match was started directly).
-bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match);
+// the match was started directly). A caller that presses frame after frame may keep the
+// start screen in `seen`, so the scene is searched only until it is found.
+bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match,
+                            engine::Ref<UIGameStartState>* seen = nullptr);
 
 // Presses Play as above and steps the engine until the match has started; false when it
 // did not within ten seconds.

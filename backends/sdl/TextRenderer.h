@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/FreeTypeMeasurer.h"
 #include "engine/math/Math.h"
 #include "engine/ui/TextLayout.h"
 
@@ -32,7 +33,7 @@ struct TextStyle {
 
 class TextRenderer : public ITextMeasurer {
 public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultFont = kWindowFontPath;
 
     // Logs an error naming the font package when the font can't be opened; text is then
     // skipped but nothing else fails.

@@ -121,7 +121,7 @@ bool Engine::Awaken(GameObject& dormant, const GameObject& original, Transform* 
     const Quaternion rot = keepWorld ? t.Rotation() : t.LocalRotation();
     const Vector3 scale = keepWorld ? t.LossyScale() : t.LocalScale();
     BeginBuild();
-    m_buildTouched.emplace_back(&dormant);
+    TouchInBuild(dormant);
     Transform& mine = dormant.m_transform;
     mine.SetParent(nullptr, false);
     mine.m_localPosition = pos;
@@ -131,6 +131,7 @@ bool Engine::Awaken(GameObject& dormant, const GameObject& original, Transform* 
     mine.TouchLayout();
     mine.TouchLayoutPlacement();
     dormant.m_activeSelf = original.m_activeSelf;
+    ++m_activationSerial;
     if (parent) mine.SetParent(parent, keepWorld);
     EndBuild();
     return true;
@@ -166,7 +167,7 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
     GameObject* go = NewObject(LastSegment(templatePath), nullptr, scene);
     Ref<GameObject> result(go);
     go->m_templatePath = templatePath;
-    m_buildTouched.push_back(result);
+    TouchInBuild(*go);
     builder(*go);
     if (result) {
         if (original) {
@@ -177,6 +178,7 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.TouchLayout();
             go->m_transform.TouchLayoutPlacement();
             go->m_activeSelf = active;
+            ++m_activationSerial;
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.
         if (parent) go->m_transform.SetParent(parent, keepWorld);
@@ -188,13 +190,18 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
 void Engine::EndBuild() {
     if (--m_buildDepth > 0) return;
     // Trade lists with the spare, so a build in steady play keeps its storage.
-    std::vector<Ref<GameObject>> touched = std::move(m_buildTouchedSpare);
+    std::vector<GameObject*> touched = std::move(m_buildTouchedSpare);
     touched.clear();
     touched.swap(m_buildTouched);
     {
         DispatchScope scope(*this);
-        for (auto& r : touched)
-            if (GameObject* go = r.Get()) SyncObject(*go);
+        // An object walked since this pass began is in line already: every change made
+        // since then (outside a build) was brought in line as it was made, so a second walk
+        // would call no hook. The list is raw: nothing is freed while a build is open or a
+        // hook is on the stack, and a destroyed object is told by its liveness.
+        const std::uint64_t passStart = m_walkSerial;
+        for (GameObject* go : touched)
+            if (go->m_walked <= passStart && go->IsAlive()) SyncObject(*go);
     }
     touched.clear();
     if (touched.capacity() > m_buildTouchedSpare.capacity()) m_buildTouchedSpare = std::move(touched);
@@ -230,6 +237,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) go->m_destroying = true;
+    ++m_activationSerial;
 
     // Everything is disabled first, then everything is destroyed, parents before children.
     for (GameObject* go : subtree) {
@@ -324,30 +332,32 @@ void Engine::CompactObjects() {
 
 void Engine::SyncObject(GameObject& go) {
     if (m_buildDepth > 0) {
-        m_buildTouched.emplace_back(&go);
+        TouchInBuild(go);
         return;
     }
     if (go.m_destroying) return;
     DispatchScope scope(*this);
+    go.m_walked = ++m_walkSerial;
     // Hooks may add, remove or destroy components and children: walk a snapshot. The
-    // snapshots share one stack per kind with the nested calls, read by index.
+    // snapshots share one stack per kind with the nested calls, read by index. Plain
+    // pointers are enough: nothing is freed while a hook is on the stack (DispatchScope), and
+    // a destroyed component or object is told by its own flags.
     if (go.m_components.size() == 1) {
-        Ref<Component> only(go.m_components[0].get());
-        SyncComponentNow(*only);
+        SyncComponentNow(*go.m_components[0]);
     } else if (!go.m_components.empty()) {
         const std::size_t base = m_syncComponents.size();
-        for (auto& c : go.m_components) m_syncComponents.emplace_back(c.get());
+        for (auto& c : go.m_components) m_syncComponents.push_back(c.get());
         const std::size_t end = m_syncComponents.size();
         for (std::size_t i = base; i < end; ++i)
-            if (Component* c = m_syncComponents[i].Get(); c && c->m_gameObject == &go) SyncComponentNow(*c);
+            if (Component* c = m_syncComponents[i]; c->m_gameObject == &go) SyncComponentNow(*c);
         m_syncComponents.resize(base);
     }
     if (!go.m_transform.m_children.empty()) {
         const std::size_t base = m_syncChildren.size();
-        for (Transform* t : go.m_transform.m_children) m_syncChildren.emplace_back(t->m_gameObject);
+        for (Transform* t : go.m_transform.m_children) m_syncChildren.push_back(t->m_gameObject);
         const std::size_t end = m_syncChildren.size();
         for (std::size_t i = base; i < end; ++i)
-            if (GameObject* child = m_syncChildren[i].Get(); child && child->m_transform.m_parent == &go.m_transform)
+            if (GameObject* child = m_syncChildren[i]; child->m_transform.m_parent == &go.m_transform)
                 SyncObject(*child);
         m_syncChildren.resize(base);
     }
@@ -355,7 +365,7 @@ void Engine::SyncObject(GameObject& go) {
 
 void Engine::SyncComponent(Component& c) {
     if (m_buildDepth > 0) {
-        m_buildTouched.emplace_back(c.m_gameObject);
+        TouchInBuild(*c.m_gameObject);
         return;
     }
     DispatchScope scope(*this);

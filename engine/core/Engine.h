@@ -153,6 +153,10 @@ private:
     void ProcessDeferredDestroys();
     void TickAll(TickStage stage);
     void BeginBuild() { ++m_buildDepth; }
+    // Objects changed during a build are brought in line when it ends, in the order touched.
+    void TouchInBuild(GameObject& go) {
+        if (m_buildTouched.empty() || m_buildTouched.back() != &go) m_buildTouched.push_back(&go);
+    }
     void EndBuild();
 
     void RegisterFrame(Component& c);
@@ -192,12 +196,16 @@ private:
     std::uint64_t m_hierarchySerial = 0;
     std::uint64_t m_rectSerial = 0;
     // Snapshot stacks of SyncObject (see there).
-    std::vector<Ref<Component>> m_syncComponents;
-    std::vector<Ref<GameObject>> m_syncChildren;
+    std::vector<Component*> m_syncComponents;
+    std::vector<GameObject*> m_syncChildren;
+    std::uint64_t m_walkSerial = 0;  // counts SyncObject walks (see EndBuild)
+    // Changes whenever an active flag, a parent or a destroying mark changes: an object's
+    // ActiveInHierarchy seen at an equal value still holds.
+    std::uint64_t m_activationSerial = 1;
 
     int m_buildDepth = 0;
-    std::vector<Ref<GameObject>> m_buildTouched;
-    std::vector<Ref<GameObject>> m_buildTouchedSpare;  // the last list's storage, for the next build
+    std::vector<GameObject*> m_buildTouched;
+    std::vector<GameObject*> m_buildTouchedSpare;  // the last list's storage, for the next build
     std::vector<Scene*> m_buildScenes;  // scenes being built: new roots go there
 
     std::vector<TickerEntry> m_tickers;

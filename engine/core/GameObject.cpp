@@ -19,16 +19,20 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->m_parent) {
-        const GameObject* go = t->m_gameObject;
-        if (!go->m_activeSelf || go->m_destroying) return false;
-    }
-    return true;
+    // Asked for by every hook dispatch: kept until any flag or parent changes.
+    const std::uint64_t serial = m_engine->m_activationSerial;
+    if (m_activeSeen == serial) return m_activeCached;
+    bool active = m_activeSelf && !m_destroying;
+    if (active && m_transform.m_parent) active = m_transform.m_parent->m_gameObject->ActiveInHierarchy();
+    m_activeCached = active;
+    m_activeSeen = serial;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroying) return;
     m_activeSelf = active;
+    ++m_engine->m_activationSerial;
     m_engine->SyncObject(*this);
 }
 

@@ -130,6 +130,9 @@ private:
     bool m_destroying = false;
     bool m_pendingDestroy = false;
     std::size_t m_slot = 0;  // index in the engine's object table
+    std::uint64_t m_walked = 0;
+    mutable std::uint64_t m_activeSeen = 0;  // the activation serial m_activeCached was read at
+    mutable bool m_activeCached = false;  // the engine's walk count when SyncObject last walked it
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint64_t m_componentRevision = 0;

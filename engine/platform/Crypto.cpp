@@ -1,15 +1,79 @@
 #include "engine/platform/Crypto.h"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <climits>
 #include <memory>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+// libcrypto is loaded on first use: most runs (a headless start, a replay check) never
+// encrypt, and linking it up front costs every process about as much as its first frame.
+// Its functions keep their declared types, so a changed signature fails to compile.
+struct Library {
+    decltype(&EVP_MD_fetch) mdFetch = nullptr;
+    decltype(&EVP_MD_free) mdFree = nullptr;
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_CIPHER_fetch) cipherFetch = nullptr;
+    decltype(&EVP_CIPHER_free) cipherFree = nullptr;
+    decltype(&EVP_CIPHER_CTX_new) ctxNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) ctxFree = nullptr;
+    decltype(&EVP_CipherInit_ex) cipherInit = nullptr;
+    decltype(&EVP_CipherUpdate) cipherUpdate = nullptr;
+    decltype(&EVP_CipherFinal_ex) cipherFinal = nullptr;
+    // The cipher and the digest, fetched once: a fetch by name (what EVP_sha1() and
+    // EVP_aes_256_cbc() do on every use) costs a provider look-up each time.
+    EVP_MD* sha1 = nullptr;
+    EVP_CIPHER* aes = nullptr;
+
+    Library() {
+        // Never unloaded: OpenSSL's global state lives as long as the process.
+        void* handle = dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            Log::Error("Crypto - Load(). Can't load libcrypto.so.3 ({}); saves can't be read or written",
+                       why ? why : "not found");
+            return;
+        }
+        if (!Bind(handle, "EVP_MD_fetch", mdFetch) || !Bind(handle, "EVP_MD_free", mdFree) ||
+            !Bind(handle, "EVP_Digest", digest) || !Bind(handle, "EVP_CIPHER_fetch", cipherFetch) ||
+            !Bind(handle, "EVP_CIPHER_free", cipherFree) || !Bind(handle, "EVP_CIPHER_CTX_new", ctxNew) ||
+            !Bind(handle, "EVP_CIPHER_CTX_free", ctxFree) || !Bind(handle, "EVP_CipherInit_ex", cipherInit) ||
+            !Bind(handle, "EVP_CipherUpdate", cipherUpdate) || !Bind(handle, "EVP_CipherFinal_ex", cipherFinal)) {
+            Log::Error("Crypto - Load(). libcrypto.so.3 lacks a function this game uses; saves can't be read or written");
+            mdFetch = nullptr;
+            return;
+        }
+        sha1 = mdFetch(nullptr, "SHA1", nullptr);
+        aes = cipherFetch(nullptr, "AES-256-CBC", nullptr);
+        if (!sha1 || !aes) Log::Error("Crypto - Load(). libcrypto offers no SHA-1 or AES-256-CBC; saves can't be read or written");
+    }
+    ~Library() {
+        if (aes) cipherFree(aes);
+        if (sha1) mdFree(sha1);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    bool Ok() const { return sha1 && aes; }
+
+private:
+    template <typename F>
+    static bool Bind(void* handle, const char* name, F& out) {
+        out = reinterpret_cast<F>(dlsym(handle, name));
+        return out != nullptr;
+    }
+};
+
+const Library& Lib() {
+    static const Library library;  // thread-safe first use
+    return library;
+}
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
@@ -17,18 +81,20 @@ std::optional<std::string> RunCipher(bool encrypt, std::string_view in, std::str
                                      std::string_view iv) {
     if (key.size() != Crypto::kAesKeySize || iv.size() != Crypto::kAesBlockSize) return std::nullopt;
     if (in.size() > static_cast<std::size_t>(INT_MAX) - Crypto::kAesBlockSize) return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const Library& lib = Lib();
+    if (!lib.Ok()) return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(lib.ctxFree)> ctx(lib.ctxNew(), lib.ctxFree);
     if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
+    if (lib.cipherInit(ctx.get(), lib.aes, nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
         return std::nullopt;
 
     std::string out(in.size() + Crypto::kAesBlockSize, '\0');
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
     int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), dst, &written, Bytes(in), static_cast<int>(in.size())) != 1)
+    if (lib.cipherUpdate(ctx.get(), dst, &written, Bytes(in), static_cast<int>(in.size())) != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), dst + written, &tail) != 1) return std::nullopt;
+    if (lib.cipherFinal(ctx.get(), dst + written, &tail) != 1) return std::nullopt;
     out.resize(static_cast<std::size_t>(written + tail));
     return out;
 }
@@ -60,7 +126,8 @@ std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view cipher, std::s
 Crypto::Sha1Digest Crypto::Sha1(std::string_view data) {
     Sha1Digest digest{};
     unsigned int size = 0;
-    EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha1(), nullptr);
+    const Library& lib = Lib();
+    if (lib.Ok()) lib.digest(data.data(), data.size(), digest.data(), &size, lib.sha1, nullptr);
     return digest;
 }
 

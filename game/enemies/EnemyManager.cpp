@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyManager.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,12 @@
 #include "game/enemies/SplitEnemy.h"
 
 namespace duskmere {
+namespace {
+
+// Dormant enemy copies built per frame once the match runs (see LoadRoutine).
+constexpr int kDormantPerFrame = 4;
+
+}  // namespace
 
 EnemyManager::EnemyManager() = default;
 EnemyManager::~EnemyManager() = default;
@@ -47,6 +54,7 @@ engine::Routine EnemyManager::LoadRoutine() {
     const LevelData& kLevel = gm->LevelData();
     std::vector<eEnemyType> aeKinds = kLevel.EnemiesUsed();
     int iTotal = 0;
+    std::array<int, kEnemyTypeCount> aiCapacity{};  // what each pool grows to at most
 
     engine::Ref<EnemyManager> kSelf(this);
     const auto fnDeath = std::make_shared<const BaseEnemy::Callback>([kSelf](BaseEnemy* e) {
@@ -79,13 +87,13 @@ engine::Routine EnemyManager::LoadRoutine() {
             [this, fnDeath, fnRemoved](BaseEnemy* kEnemy) { kEnemy->Init(GameplayManager(), fnDeath, fnRemoved); });
         // The pool grows by whole chunks when nothing is free. It never needs more elements
         // than the level has enemies of the kind (and two, as the round robin skips the last
-        // one handed out), so that many chunks wait dormant: growing mid-match then only
-        // wakes copies, with the same hooks and draws at the same moments.
+        // one handed out), so that many copies are built dormant below: growing mid-match
+        // then only wakes copies, with the same hooks and draws at the same moments.
         const int iWanted = std::max(2, kLevel.EnemyCount(eKind));
-        int iReserve = 0;
-        for (int iCapacity = iSize; iCapacity < iWanted; iCapacity += iSize) iReserve += iSize;
-        if (engine::GameObject* oDormantHolder = m_oTemplates.Get())
-            m_apEnemies[static_cast<std::size_t>(eKind)]->ReserveDormant(iReserve, oDormantHolder->GetTransform());
+        int iCapacity = iSize;
+        while (iCapacity < iWanted) iCapacity += iSize;
+        aiCapacity[static_cast<std::size_t>(eKind)] = iCapacity;
+        m_apEnemies[static_cast<std::size_t>(eKind)]->ReserveRoom(static_cast<std::size_t>(iCapacity));
         co_await engine::NextFrame();
     }
     // Room for every enemy the waves name, so spawning does not reallocate the list.
@@ -93,6 +101,24 @@ engine::Routine EnemyManager::LoadRoutine() {
     m_akInRay.reserve(static_cast<std::size_t>(iTotal));
     EnemyLinks::MakeRoomOnRings(*gm, static_cast<std::size_t>(iTotal));
     m_bIsLoaded = true;
+
+    // The dormant copies come a few a frame once the match clock runs, so the start waits
+    // on none of them. They draw nothing and run only their attach hooks, so when they are
+    // built cannot change play; a pool that grows before its copies are there builds fresh
+    // ones as it would without any, and the copies still missing are fewer by as many.
+    while (gm->GameTimer() <= 0.0f) co_await engine::NextFrame();
+    for (std::size_t k = 0; k < m_apEnemies.size(); ++k) {
+        calyx::ElasticPool<BaseEnemy>* kPool = m_apEnemies[k].get();
+        for (;;) {
+            engine::GameObject* oHolder = m_oTemplates.Get();
+            if (!kPool || !oHolder) break;
+            const int iHave = static_cast<int>(kPool->Pool().size() + kPool->DormantCount());
+            const int iMissing = aiCapacity[k] - iHave;
+            if (iMissing <= 0) break;
+            kPool->ReserveDormant(std::min(iMissing, kDormantPerFrame), oHolder->GetTransform());
+            co_await engine::NextFrame();
+        }
+    }
 }
 
 const calyx::ElasticPool<BaseEnemy>* EnemyManager::PoolOf(eEnemyType eEnemy) const {

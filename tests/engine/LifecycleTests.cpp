@@ -246,3 +246,75 @@ TEST(Activation, LayerOutsideRangeIsRefusedAndLogged) {
     EXPECT_EQ(go->Layer(), 5);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GameObject - SetLayer()."));
 }
+
+// The activation each object keeps between changes must read as the walk up its parents
+// would, whatever was changed: flags, parents, destroys, copies built in between.
+TEST(Activation, KeptValueMatchesTheWalkUpTheParentsThroughRandomChanges) {
+    Engine engine;
+    LogCapture log;  // parents inside their children are refused, with a line
+    engine.Templates().Register("Pair", [&engine](GameObject& root) {
+        GameObject* inner = engine.CreateGameObject("Inner", root.GetTransform());
+        inner->SetActive(false);
+        engine.CreateGameObject("Leaf", inner->GetTransform());
+    });
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 12; ++i) objects.emplace_back(engine.CreateGameObject("o" + std::to_string(i)));
+    auto walked = [](const GameObject& go) {
+        for (const Transform* t = go.GetTransform(); t; t = t->Parent())
+            if (!t->GetGameObject()->ActiveSelf()) return false;
+        return true;
+    };
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        GameObject* a = objects[next(static_cast<std::uint32_t>(objects.size()))].Get();
+        GameObject* b = objects[next(static_cast<std::uint32_t>(objects.size()))].Get();
+        if (!a) continue;
+        switch (next(6)) {
+            case 0: case 1: a->SetActive(!a->ActiveSelf()); break;
+            case 2: a->GetTransform()->SetParent(b ? b->GetTransform() : nullptr); break;
+            case 3: a->GetTransform()->SetParent(nullptr); break;
+            case 4:
+                if (GameObject* copy = engine.Instantiate("Pair", a->GetTransform())) {
+                    objects.emplace_back(copy);
+                    objects.emplace_back(copy->GetTransform()->GetChild(0)->GetGameObject());
+                }
+                break;
+            case 5:
+                if (next(4) == 0) engine.DestroyImmediate(a);
+                break;
+        }
+        for (const auto& r : objects) {
+            GameObject* go = r.Get();
+            if (!go) continue;
+            ASSERT_EQ(go->ActiveInHierarchy(), walked(*go)) << go->Name() << " at step " << step;
+        }
+    }
+}
+
+// Hooks run while a build ends may start another build that changes objects the first one
+// has already brought in line: those changes still reach their components.
+TEST(Activation, ABuildStartedByAHookReachesObjectsTheOuterBuildHadDone) {
+    Journal journal;
+    Engine engine;
+    GameObject* sleeper = nullptr;
+    engine.Templates().Register("Waker", [&sleeper](GameObject& root) {
+        root.SetName("Waker");
+        sleeper->SetActive(true);
+    });
+    engine.Templates().Register("Outer", [&](GameObject& root) {
+        sleeper = engine.CreateGameObject("Sleeper", root.GetTransform());
+        sleeper->SetActive(false);
+        sleeper->AddComponent<Recorder>(journal, "sleeper");
+        GameObject* trigger = engine.CreateGameObject("Trigger", root.GetTransform());
+        Recorder* r = trigger->AddComponent<Recorder>(journal, "trigger");
+        r->onEnable = [&engine, &root] { engine.Instantiate("Waker", root.GetTransform()); };
+        root.AddComponent<Recorder>(journal, "root");
+    });
+    ASSERT_NE(engine.Instantiate("Outer"), nullptr);
+    EXPECT_EQ(journal, (Journal{"root.Create", "root.Enable", "trigger.Create", "trigger.Enable", "sleeper.Create",
+                                "sleeper.Enable"}));
+}

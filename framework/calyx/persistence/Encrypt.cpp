@@ -13,6 +13,9 @@ constexpr std::size_t kInitVectorSize = 16;
 struct KeyMaterial {
     std::string passPhrase;
     std::string initVector;
+    // The last key derived and the phrase it came from: every save and load uses the same one.
+    std::string derivedFrom;
+    std::string derivedKey;
 };
 
 KeyMaterial& Keys() {
@@ -22,6 +25,15 @@ KeyMaterial& Keys() {
 
 std::string AsBytes(const engine::Crypto::Sha1Digest& d) {
     return std::string(reinterpret_cast<const char*>(d.data()), d.size());
+}
+
+const std::string& CachedKey(std::string_view passPhrase) {
+    KeyMaterial& keys = Keys();
+    if (keys.derivedKey.empty() || keys.derivedFrom != passPhrase) {
+        keys.derivedKey = Encrypt::DeriveKey(passPhrase);
+        keys.derivedFrom = passPhrase;
+    }
+    return keys.derivedKey;
 }
 
 }  // namespace
@@ -44,7 +56,9 @@ void Encrypt::SetKeyMaterial(std::string_view passPhrase, std::string_view initV
         keys = {};
         return;
     }
-    keys = {std::string(passPhrase), std::string(initVector)};
+    keys = {};
+    keys.passPhrase = passPhrase;
+    keys.initVector = initVector;
 }
 
 bool Encrypt::HasKeyMaterial() { return Keys().initVector.size() == kInitVectorSize; }
@@ -58,7 +72,7 @@ std::string Encrypt::EncryptString(std::string_view plainText, std::string_view 
         engine::Log::Error("Encrypt - EncryptString(). No key material is installed");
         return {};
     }
-    auto cipher = engine::Crypto::AesCbcEncrypt(plainText, DeriveKey(passPhrase), InitVector());
+    auto cipher = engine::Crypto::AesCbcEncrypt(plainText, CachedKey(passPhrase), InitVector());
     return cipher ? engine::Crypto::Base64Encode(*cipher) : std::string();
 }
 
@@ -69,7 +83,7 @@ std::string Encrypt::DecryptString(std::string_view cipherText, std::string_view
     }
     auto bytes = engine::Crypto::Base64Decode(cipherText);
     if (!bytes) return {};
-    auto plain = engine::Crypto::AesCbcDecrypt(*bytes, DeriveKey(passPhrase), InitVector());
+    auto plain = engine::Crypto::AesCbcDecrypt(*bytes, CachedKey(passPhrase), InitVector());
     return plain ? std::move(*plain) : std::string();
 }
 

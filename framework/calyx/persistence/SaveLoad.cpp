@@ -31,6 +31,9 @@ struct State {
     std::int64_t lastStamp = std::numeric_limits<std::int64_t>::min();
     // The file text last read or written successfully, so Save can skip re-checking it.
     std::string knownGoodText;
+    // The plain text of the last write: a save of the same values (but for the stamp) finds
+    // the file already holding them and writes nothing (no new stamp, no backup of itself).
+    std::string writtenPlain;
     // Files that could not be used at load: moved aside by the next save, never replaced.
     // (The main file is known by its text; one that can't be read is recognised anyway.)
     std::string refusedMain;
@@ -188,6 +191,20 @@ std::string UtcStamp(std::int64_t ticks) {
     return buf;
 }
 
+// True when the values, whatever stamp the caller put in, are those of the last write and the
+// file still holds that write: the save is then already on disk, under its old stamp.
+bool Unchanged(State& s) {
+    if (s.writtenPlain.empty() || !s.refusedMain.empty() || s.backupRefused) return false;
+    const std::string token(SaveLoad::mk_sLastSaveToken);
+    auto stamp = s.data->find(token);
+    if (stamp == s.data->end()) return false;
+    SaveValue given = std::move(stamp->second);
+    stamp->second = SaveValue(s.lastStamp);
+    if (SaveTableJson::Write(*s.data) == s.writtenPlain && s.platform->Load(kFile) == s.knownGoodText) return true;
+    stamp->second = std::move(given);
+    return false;
+}
+
 }  // namespace
 
 void SaveLoad::Init() {
@@ -282,10 +299,12 @@ bool SaveLoad::Save() {
     State& s = St();
     if (!s.init) Init();
     if (!s.data) s.data.emplace();
+    if (Unchanged(s)) return true;
     s.lastStamp = std::max(CurrentTime(), s.lastStamp);
     s.data->insert_or_assign(std::string(mk_sLastSaveToken), SaveValue(s.lastStamp));
 
-    std::string text = Encrypt::EncryptString(SaveTableJson::Write(*s.data), Password());
+    std::string plain = SaveTableJson::Write(*s.data);
+    std::string text = Encrypt::EncryptString(plain, Password());
     if (text.empty()) {
         engine::Log::Error("SaveLoad - Save(). Encryption failed; the file was left as it was");
         return false;
@@ -296,6 +315,7 @@ bool SaveLoad::Save() {
         return false;
     }
     s.knownGoodText = std::move(text);
+    s.writtenPlain = std::move(plain);
     return true;
 }
 
@@ -415,6 +435,7 @@ void SaveLoad::SetDataDirectory(std::string path) {
     if (s.platform) {
         s.platform = std::make_unique<SaveLoadPlatform>();
         s.knownGoodText.clear();
+        s.writtenPlain.clear();
         s.refusedMain.clear();
         s.backupRefused = false;
         s.checkedDirectory = false;

@@ -128,6 +128,12 @@ public:
         m_aoPool.reserve(m_aoPool.size() + DormantCount());
     }
     std::size_t DormantCount() const { return m_aoDormant.size() - m_uNextDormant; }
+    // Room for uCapacity elements, dormant ones included, so reserving copies a few at a time
+    // and growing up to that size take no more memory.
+    void ReserveRoom(std::size_t uCapacity) {
+        m_aoPool.reserve(uCapacity);
+        m_aoDormant.reserve(uCapacity);
+    }
 
     const std::vector<engine::Ref<T>>& Pool() const { return m_aoPool; }
     T* Mold() const { return m_kMold.Get(); }

@@ -311,10 +311,12 @@ TEST_F(SaveLoadTest, LastSaveNeverDecreases) {
 
     m_iUtc -= 86'400LL * 10'000'000;  // a day back on the device clock
     m_dSeconds = 11.0;
+    SaveLoad::SetLong("Coins", 1);  // something to write: an unchanged profile isn't stamped again
     ASSERT_TRUE(SaveLoad::Save());
     EXPECT_EQ(SaveLoad::LastSaveTime(), first + 10'000'000);
 
     SaveLoad::SetStartTime(m_iUtc);  // even a re-anchor to the earlier clock
+    SaveLoad::SetLong("Coins", 2);
     ASSERT_TRUE(SaveLoad::Save());
     EXPECT_GE(SaveLoad::LastSaveTime(), first + 10'000'000);
 }
@@ -329,6 +331,39 @@ protected:
         ASSERT_TRUE(SaveLoad::Save());
     }
 };
+
+// A save that would write what the file already holds writes nothing: the stamp stays and
+// the backup keeps the previous profile instead of becoming a copy of the current one.
+TEST_F(SaveLoadDamageTest, AnUnchangedProfileIsNotWrittenAgain) {
+    TwoGoodSaves();
+    const std::string main = ReadRaw(SaveFile()), backup = ReadRaw(BackupFile());
+    const auto stamp = SaveLoad::LastSaveTime();
+    for (bool callerStamps : {false, true}) {  // the profile puts its own time in before saving
+        m_dSeconds += 5;
+        if (callerStamps) SaveLoad::SetLong("LastSave", SaveLoad::CurrentTime());
+        ASSERT_TRUE(SaveLoad::Save());
+        EXPECT_EQ(ReadRaw(SaveFile()), main);
+        EXPECT_EQ(ReadRaw(BackupFile()), backup);
+        EXPECT_EQ(SaveLoad::LastSaveTime(), stamp);
+    }
+
+    // A file changed behind the store's back is written again, and its good copy backed up.
+    WriteRaw(SaveFile(), backup);
+    ASSERT_TRUE(SaveLoad::Save());
+    EXPECT_EQ(ReadRaw(BackupFile()), backup);
+    FreshProcess();
+    EXPECT_EQ(SaveLoad::GetLong("Coins"), 2);
+
+    // A changed value is written at once, with a new stamp.
+    const std::string before = ReadRaw(SaveFile());
+    SaveLoad::SetLong("Coins", 3);
+    m_dSeconds += 5;
+    ASSERT_TRUE(SaveLoad::Save());
+    EXPECT_GT(SaveLoad::LastSaveTime(), stamp);
+    EXPECT_EQ(ReadRaw(BackupFile()), before);
+    FreshProcess();
+    EXPECT_EQ(SaveLoad::GetLong("Coins"), 3);
+}
 
 TEST_F(SaveLoadDamageTest, SaveKeepsThePreviousGoodFileAsBackup) {
     TwoGoodSaves();
