@@ -103,7 +103,9 @@ bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match, engi
     if (start->PlayPressed()) return true;
     if (!start->IsShown() || start->IsInTransition()) return false;
     // Empty picks ask first: the answer is yes, as a player keeping the defaults gives.
-    UIGameManager* screens = engine.Scenes().FindFirst<UIGameManager>();
+    // The start screen's own manager, unless it is not live (then the scene's first one).
+    UIGameManager* screens = start->GameManager();
+    if (!screens || !screens->GetGameObject()->ActiveInHierarchy()) screens = engine.Scenes().FindFirst<UIGameManager>();
     PopupManager* popups = screens ? screens->m_kPopupManager.Get() : nullptr;
     if (PopupBase* asked = popups ? popups->CurrentPopup() : nullptr) {
         if (asked->IsShown() && !asked->IsInTransition()) asked->OnOkYesConfirm_Clicked();
