@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -183,6 +184,13 @@ bool Contains(std::span<BaseEnemy* const> aoEnemies, const BaseEnemy* kEnemy) {
 bool Contains(std::span<const eEnemyType> aeTypes, eEnemyType eType) {
     return std::find(aeTypes.begin(), aeTypes.end(), eType) != aeTypes.end();
 }
+// True when Distance(a, b) < fLimit cannot hold, judged by one term alone: the rounded root
+// of a sum of squares is never below the size of one of its terms, as long as that term's
+// square is a normal float (hence the floor on the limit). Saves the root for most enemies.
+bool OneTermBeyond(engine::Vector3 a, engine::Vector3 b, float fLimit) {
+    if (!(fLimit >= 1e-18f)) return false;
+    return std::abs(a.x - b.x) >= fLimit || std::abs(a.y - b.y) >= fLimit;
+}
 }  // namespace
 
 BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect) const {
@@ -195,7 +203,9 @@ BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanc
     float fBest = fMinDistanceForDetect;
     for (BaseEnemy* e : m_akActiveEnemies) {
         if (e->IsDead()) continue;
-        const float d = engine::Vector3::Distance(vPos, e->GetTransform()->Position());
+        const engine::Vector3 p = e->GetTransform()->Position();
+        if (OneTermBeyond(vPos, p, fBest)) continue;
+        const float d = engine::Vector3::Distance(vPos, p);
         if (d < fBest && d < fMinDistanceForDetect && !Contains(aoEnemyToExclude, e)) {
             fBest = d;
             kBest = e;
@@ -211,7 +221,9 @@ BaseEnemy* EnemyManager::GetNearestEnemy(std::span<const eEnemyType> aeType, eng
     float fBest = fMinDistanceForDetect;
     for (BaseEnemy* e : m_akActiveEnemies) {
         if (e->IsDead()) continue;
-        const float d = engine::Vector3::Distance(vPos, e->GetTransform()->Position());
+        const engine::Vector3 p = e->GetTransform()->Position();
+        if (OneTermBeyond(vPos, p, fBest)) continue;
+        const float d = engine::Vector3::Distance(vPos, p);
         if (d < fBest && d < fMinDistanceForDetect && Contains(aeType, e->EnemyType()) &&
             !Contains(aoEnemyToExclude, e)) {
             fBest = d;
@@ -230,9 +242,12 @@ std::vector<BaseEnemy*> EnemyManager::GetAllEnemyInRay(engine::Vector3 vPos, flo
 void EnemyManager::GetAllEnemyInRay(engine::Vector3 vPos, float fMinDistanceForDetect,
                                     std::vector<BaseEnemy*>& out) const {
     out.clear();
-    for (BaseEnemy* e : m_akActiveEnemies)
-        if (!e->IsDead() && engine::Vector3::Distance(vPos, e->GetTransform()->Position()) < fMinDistanceForDetect)
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const engine::Vector3 p = e->GetTransform()->Position();
+        if (!OneTermBeyond(vPos, p, fMinDistanceForDetect) && engine::Vector3::Distance(vPos, p) < fMinDistanceForDetect)
             out.push_back(e);
+    }
 }
 
 const std::vector<BaseEnemy*>& EnemyManager::EnemiesInRay(engine::Vector3 vPos, float fMinDistanceForDetect) {

@@ -20,16 +20,19 @@ void Slot::Setup(SlotsManager* oSlotManager, engine::Transform* tSlot, engine::S
 
 void Slot::OnCreate() {
     if (m_kRenderer && m_oSlotManager) m_kRenderer->SetSprite(m_oSlotManager->SlotTexture());
-    if (!m_tSlot) m_tSlot = GetTransform();
+    // The anchor must be a child of its own: the slot's object carries the sprites, which turn with the ring.
+    if (!m_tSlot) m_tSlot = GetEngine().CreateGameObject("Anchor", GetTransform())->GetTransform();
     m_qBaseRotation = m_tSlot->Rotation();
+    m_bCreated = true;
     if (m_kVFXSpawn) m_kVFXSpawn->GetGameObject()->SetActive(false);
     if (m_kVFXLoop) m_kVFXLoop->GetGameObject()->SetActive(false);
     if (m_kVFXSelected) m_kVFXSelected->SetActive(false);
 }
 
-void Slot::OnFrame() {
-    // The ring turns the slot; the anchor keeps its world rotation so a tower stays upright.
-    if (engine::Transform* t = m_tSlot.Get()) m_kUpright.Apply(*t, m_qBaseRotation);
+engine::Transform* Slot::Anchor() const {
+    engine::Transform* t = m_tSlot.Get();
+    if (t && m_bCreated) m_kUpright.Apply(*t, m_qBaseRotation);
+    return t;
 }
 
 engine::Routine Slot::DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem) {

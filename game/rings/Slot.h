@@ -1,6 +1,6 @@
 #pragma once
 // A place on a ring where a tower can stand. The slot turns with its ring, while its
-// anchor keeps the world rotation it was created with so a tower stays upright.
+// anchor (an empty child) keeps the world rotation it was created with.
 
 #include <vector>
 
@@ -26,7 +26,9 @@ public:
     // The tower standing here (towers are components of their own object), null when empty.
     engine::Component* Tower() const { return m_kTower.Get(); }
     SlotsManager* GetSlotsManager() const { return m_oSlotManager.Get(); }
-    engine::Transform* Anchor() const { return m_tSlot.Get(); }
+    // The anchor's rotation is brought back to its base when it is asked for, not every frame:
+    // nothing hangs under it, so only its readers see it.
+    engine::Transform* Anchor() const;
     const std::vector<engine::Ref<Slot>>& Links() const { return m_aoSlotToLink; }
     engine::Quaternion BaseRotation() const { return m_qBaseRotation; }
     bool IsSelected() const { return m_bSelected; }
@@ -46,7 +48,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnFrame() override;
 
 private:
     engine::Routine DeactivateWhenDead(engine::Ref<engine::ParticleSystem> kSystem);
@@ -61,8 +62,9 @@ private:
     engine::Ref<engine::ParticleSystem> m_kVFXLoop;
     engine::Ref<engine::GameObject> m_kVFXSelected;
     engine::Quaternion m_qBaseRotation;
-    WorldRotationKeeper m_kUpright;
+    mutable WorldRotationKeeper m_kUpright;
     bool m_bSelected = false;
+    bool m_bCreated = false;
 };
 
 }  // namespace duskmere

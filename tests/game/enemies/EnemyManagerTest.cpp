@@ -3,6 +3,8 @@
 
 #include "game/enemies/EnemyManager.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "tests/game/enemies/EnemyMatchFixture.h"
@@ -127,6 +129,38 @@ TEST_F(Manager, NearestEnemyIsStrictlyInsideAndTiesGoToTheEarlierSpawn) {
     EXPECT_EQ(m_kEnemies->GetNearestEnemy({0, 0, 0}, 100), nullptr);
     EXPECT_TRUE(m_kEnemies->GetAllEnemyInRay({0, 0, 0}, 100).empty());
     EXPECT_EQ(m_kEnemies->ActiveEnemies().size(), 3u);
+}
+
+// The queries pass over enemies that one coordinate alone puts out of reach; at the edge of
+// the range (a term equal to it, a term just inside with the distance just outside, tiny and
+// huge ranges) they must still answer as the full distance does.
+TEST_F(Manager, RangeQueriesAgreeWithTheFullDistanceAtTheEdge) {
+    Start(Many("HalfStep", 12));
+    ASSERT_FALSE(HasFatalFailure());
+    const float r = 3.0f;
+    const float fIn = std::nextafter(r, 0.0f);
+    const std::vector<Vector3> avAt{{r, 0, 0},    {-r, 0, 0},    {0, r, 0},       {fIn, 0, 0},   {0, -fIn, 0},
+                                    {fIn, 0.01f, 0}, {2.1f, 2.1f, 0}, {2.2f, -2.2f, 0}, {-2.12f, 2.12f, 0},
+                                    {2e-23f, 0, 0}, {0, 0, 0.5f}, {1e30f, 0, 0}};
+    for (const Vector3& v : avAt) SpawnAt(eEnemyType::HalfStep, v);
+    const auto& akAll = m_kEnemies->ActiveEnemies();
+    ASSERT_EQ(akAll.size(), avAt.size());
+    const Vector3 avFrom[] = {{0, 0, 0}, {1e-20f, 0, 0}, {0.5f, -0.25f, 0}};
+    const float afRange[] = {r, fIn, std::nextafter(r, 10.0f), 2.97f, 1e-19f, 1e-23f, 0.0f, 1e31f};
+    for (const Vector3& vFrom : avFrom)
+        for (float fRange : afRange) {
+            BaseEnemy* kNearest = nullptr;
+            float fBest = fRange;
+            std::vector<BaseEnemy*> akIn;
+            for (BaseEnemy* e : akAll) {
+                const float d = Vector3::Distance(vFrom, e->GetTransform()->Position());
+                if (d < fRange) akIn.push_back(e);
+                if (d < fBest) fBest = d, kNearest = e;
+            }
+            SCOPED_TRACE(testing::Message() << "from " << vFrom.x << "," << vFrom.y << " range " << fRange);
+            EXPECT_EQ(m_kEnemies->GetNearestEnemy(vFrom, fRange), kNearest);
+            EXPECT_EQ(m_kEnemies->GetAllEnemyInRay(vFrom, fRange), akIn);
+        }
 }
 
 TEST_F(Manager, RangeQueriesListLivingEnemiesInSpawnOrder) {
