@@ -23,16 +23,25 @@ struct Module {
     std::string error;
 };
 
+// The module's path beside the executable, or empty with `error` saying why there is none.
+std::string PathBesideExecutable(const char* file, std::string& error) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        error = "can't tell where the executable is (/proc/self/exe: " + ec.message() + ")";
+        return {};
+    }
+    return (exe.parent_path() / file).string();
+}
+
+constexpr const char* kTextModule = "duskmere-text.so";
+
 template <typename Interface>
 const Interface* Load(Module<Interface>& module, const char* file, const char* symbol, std::string& error) {
     std::call_once(module.once, [&] {
         std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec) {
-            module.error = "can't tell where the executable is (/proc/self/exe: " + ec.message() + ")";
-            return;
-        }
-        const std::string path = (exe.parent_path() / file).string();
+        const std::string path = PathBesideExecutable(file, module.error);
+        if (path.empty()) return;
         void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
@@ -60,7 +69,17 @@ const engine::sdl::IDesktopBackend* DesktopBackend(std::string& error) {
 const engine::sdl::ITextBackend* TextBackend(std::string& error) {
     if (g_linkedText) return g_linkedText;
     static Module<engine::sdl::ITextBackend> module;
-    return Load(module, "duskmere-text.so", "duskmere_text_backend", error);
+    return Load(module, kTextModule, "duskmere_text_backend", error);
+}
+
+bool TextBackendPresent(std::string& error) {
+    if (g_linkedText) return true;
+    const std::string path = PathBesideExecutable(kTextModule, error);
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return true;
+    error = "can't load the back end " + path + ": no such file (it belongs beside the executable; rebuild or reinstall)";
+    return false;
 }
 
 void UseLinkedBackends(const engine::sdl::IDesktopBackend* desktop, const engine::sdl::ITextBackend* text) {

@@ -13,6 +13,8 @@ namespace duskmere::app {
 // The desktop back end, or null with `error` saying what is missing and where it was looked for.
 const engine::sdl::IDesktopBackend* DesktopBackend(std::string& error);
 const engine::sdl::ITextBackend* TextBackend(std::string& error);
+// Whether the text module is there to be loaded, without loading it.
+bool TextBackendPresent(std::string& error);
 
 // A build that links the back end in (the tests, the benches) hands it over here; the
 // modules are then never loaded. Null keeps loading them.

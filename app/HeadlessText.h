@@ -1,6 +1,7 @@
 #pragma once
 // Headless runs measure text with the window's font, so their screens lay out exactly as the
-// window lays them out. Keep it alive while the engine's interface runs; it unhooks itself.
+// window lays them out; the font module is loaded at the first measurement. Keep it alive
+// while the engine's interface runs; it unhooks itself.
 
 #include <memory>
 

@@ -310,6 +310,12 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::FreeGraveyardIfSafe() {
     if (m_dispatchDepth > 0 || m_stepping || m_buildDepth > 0) return;
+    if (!m_deadComponents.empty() || !m_deadObjects.empty()) FreeGraveyard();
+    CompactObjects();
+    m_routines.Compact();
+}
+
+void Engine::FreeGraveyard() {
     // Destructors must not see half-cleared lists.
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -317,8 +323,6 @@ void Engine::FreeGraveyardIfSafe() {
     objects.swap(m_deadObjects);
     components.clear();
     objects.clear();
-    CompactObjects();
-    m_routines.Compact();
 }
 
 void Engine::CompactObjects() {

@@ -107,6 +107,9 @@ public:
     // the hierarchy serial and the screen size it covers every input of a rect's size).
     std::uint64_t RectSerial() const { return m_rectSerial; }
     void TouchRects() { ++m_rectSerial; }
+    // Changes whenever a UI element is marked for the next layout pass.
+    std::uint64_t LayoutMarkSerial() const { return m_layoutMarkSerial; }
+    void TouchLayoutMarks() { ++m_layoutMarkSerial; }
     // Changes whenever an object changes parent or any object gains or loses a component:
     // equal values mean every ancestor chain and component list is as it was.
     std::uint64_t HierarchySerial() const { return m_hierarchySerial; }
@@ -164,6 +167,7 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void FreeGraveyardIfSafe();
+    void FreeGraveyard();
     void CompactObjects();
     Scene* TargetScene();
 
@@ -195,6 +199,7 @@ private:
     std::uint64_t m_layoutSerial = 0;
     std::uint64_t m_hierarchySerial = 0;
     std::uint64_t m_rectSerial = 0;
+    std::uint64_t m_layoutMarkSerial = 0;
     // Snapshot stacks of SyncObject (see there).
     std::vector<Component*> m_syncComponents;
     std::vector<GameObject*> m_syncChildren;

@@ -139,11 +139,44 @@ namespace detail {
 bool SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::function<bool()>* predicate,
                const std::shared_ptr<RoutineStatus>* other);
 
+struct RoutineTask {
+    RoutineScheduler* scheduler = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;  // the innermost coroutine, resumed next
+    Component* owner = nullptr;    // null for engine-level routines
+    std::shared_ptr<RoutineStatus> status;
+
+    WaitKind wait = WaitKind::None;
+    double target = 0;                               // time waits
+    const std::function<bool()>* predicate = nullptr;  // Until / While, lives in the frame
+    RoutineStatus* other = nullptr;                  // routine waits
+    int lastRunFrame = -1;
+    bool executing = false;
+    bool stopped = false;  // stop requested while it was executing
+    bool finished = false;
+};
+
+// Most routines wait a frame at a time: that wait is recorded here, without a call (a
+// resume has already cleared the predicate and the routine waited on).
+inline bool SuspendNextFrame(Routine::Handle h) noexcept {
+    RoutineTask* task = h.promise().task;
+    if (task && !task->stopped) {
+        task->leaf = h;
+        task->wait = WaitKind::NextFrame;
+    }
+    return true;
+}
+
 template <WaitKind K>
 struct SimpleWait {
     double amount = 0;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle h) noexcept { return SuspendOn(h, K, amount, nullptr, nullptr); }
+    bool await_suspend(Routine::Handle h) noexcept {
+        if constexpr (K == WaitKind::NextFrame)
+            return SuspendNextFrame(h);
+        else
+            return SuspendOn(h, K, amount, nullptr, nullptr);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -164,8 +164,10 @@ void RoutineScheduler::ResumeWaiting() {
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& t = *m_tasks[i];
         if (t.finished || t.stopped || t.executing || t.lastRunFrame == frame) continue;
-        if (!Ready(t)) continue;
-        if (t.finished || t.stopped) continue;  // a predicate may stop its own routine
+        if (t.wait != WaitKind::NextFrame) {
+            if (!Ready(t)) continue;
+            if (t.finished || t.stopped) continue;  // a predicate may stop its own routine
+        }
         Resume(t);
     }
     // A routine that finished later in the pass still releases its waiters this frame. Only

@@ -14,27 +14,6 @@ namespace engine {
 class Component;
 class Time;
 
-namespace detail {
-
-struct RoutineTask {
-    RoutineScheduler* scheduler = nullptr;
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost coroutine, resumed next
-    Component* owner = nullptr;    // null for engine-level routines
-    std::shared_ptr<RoutineStatus> status;
-
-    WaitKind wait = WaitKind::None;
-    double target = 0;                               // time waits
-    const std::function<bool()>* predicate = nullptr;  // Until / While, lives in the frame
-    RoutineStatus* other = nullptr;                  // routine waits
-    int lastRunFrame = -1;
-    bool executing = false;
-    bool stopped = false;  // stop requested while it was executing
-    bool finished = false;
-};
-
-}  // namespace detail
-
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Time& time);

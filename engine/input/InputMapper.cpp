@@ -306,6 +306,7 @@ void InputMapper::Update() {
         if (input.IsGamepadConnected(pad)) pads |= 1u << pad;
     std::uint32_t added = pads & ~m_connectedPads, removed = m_connectedPads & ~pads;
     m_connectedPads = pads;
+    if (added == 0 && removed == 0) return;
     if (InputPlayer* p0 = GetPlayer(kPlayer0)) {
         for (int pad = 0; pad < InputState::kMaxGamepads; ++pad)
             if (removed & (1u << pad)) p0->ControllerRemoved.Raise(pad);

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,13 +52,21 @@ float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
 }
 
+const Camera::Axes& Camera::AxesFor(Quaternion rotation) const {
+    if (!m_axesKnown || std::memcmp(&rotation, &m_axes.rotation, sizeof(Quaternion)) != 0) {
+        m_axes = {rotation, rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()};
+        m_axesKnown = true;
+    }
+    return m_axes;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Transform* t = GetTransform();
-    Quaternion q = t->Rotation();
+    const Axes& a = AxesFor(t->Rotation());
     Vector3 rel = world - t->Position();
     float halfH = m_orthographicSize, halfW = m_orthographicSize * Aspect();
-    return {0.5f + Vector3::Dot(rel, q * Vector3::Right()) / (2 * halfW),
-            0.5f + Vector3::Dot(rel, q * Vector3::Up()) / (2 * halfH), Vector3::Dot(rel, q * Vector3::Forward())};
+    return {0.5f + Vector3::Dot(rel, a.right) / (2 * halfW), 0.5f + Vector3::Dot(rel, a.up) / (2 * halfH),
+            Vector3::Dot(rel, a.forward)};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {

@@ -60,6 +60,15 @@ protected:
 
 private:
     friend class CameraRegistry;
+    // The view axes for the rotation they were turned by (a camera seldom turns; the HUD
+    // projects points through it every frame).
+    struct Axes {
+        Quaternion rotation;
+        Vector3 right, up, forward;
+    };
+    const Axes& AxesFor(Quaternion rotation) const;
+    mutable Axes m_axes;
+    mutable bool m_axesKnown = false;
 
     float m_orthographicSize = 5.0f;
     float m_near = 0.3f;

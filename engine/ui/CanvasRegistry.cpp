@@ -45,8 +45,12 @@ const std::vector<Canvas*>& CanvasRegistry::RootCanvases(const Engine& engine) c
     // Asked every frame; which canvases are roots changes only with the hierarchy.
     if (!m_rootsKnown || m_rootsSerial != engine.HierarchySerial()) {
         m_roots.clear();
+        m_rootsAllRects = true;
         for (Canvas* c : m_canvases)
-            if (c->IsRootCanvas()) m_roots.push_back(c);
+            if (c->IsRootCanvas()) {
+                m_roots.push_back(c);
+                m_rootsAllRects = m_rootsAllRects && c->GetRectTransform() != nullptr;
+            }
         m_rootsSerial = engine.HierarchySerial();
         m_rootsKnown = true;
     }
@@ -61,7 +65,18 @@ void CanvasRegistry::UpdateLayout() const {
     const LayoutKey key{engine.LayoutSerial(), engine.Screen().Width(), engine.Screen().Height()};
     if (m_laidOut && key == m_lastLayout) return;
     const bool resized = !m_laidOut || key.width != m_lastLayout.width || key.height != m_lastLayout.height;
-    for (Canvas* c : RootCanvases(engine)) {
+    const std::vector<Canvas*>& roots = RootCanvases(engine);
+    // Roots with rects lay out only what was marked: with no mark since the last pass over
+    // the same roots there is nothing to do (a moved element was placed when it moved).
+    const std::uint64_t marks = engine.LayoutMarkSerial();
+    if (!resized && marks == m_passMarks && m_rootsAllRects && roots == m_passRoots) {
+        m_lastLayout = key;
+        return;
+    }
+    // Read before the pass: a mark made during it brings another pass.
+    m_passMarks = marks;
+    m_passRoots.assign(roots.begin(), roots.end());
+    for (Canvas* c : roots) {
         // A new screen size changes every rect.
         if (resized)
             c->UpdateLayout();

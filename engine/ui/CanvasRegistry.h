@@ -47,6 +47,10 @@ private:
     mutable std::vector<Canvas*> m_roots;
     mutable std::uint64_t m_rootsSerial = 0;
     mutable bool m_rootsKnown = false;
+    mutable bool m_rootsAllRects = false;  // every root has a RectTransform
+    // The roots and the mark serial of the last pass.
+    mutable std::vector<Canvas*> m_passRoots;
+    mutable std::uint64_t m_passMarks = 0;
     mutable LayoutKey m_lastLayout;
     mutable bool m_laidOut = false;
     bool m_hadCanvasGroup = false;

@@ -310,6 +310,7 @@ void EventSystem::ProcessKeyboard() {
 void EventSystem::AddFade(Graphic& graphic) { m_fades.emplace_back(&graphic); }
 
 void EventSystem::StepFades(float scaled, float unscaled) {
+    if (m_fades.empty()) return;
     // A copy, as a fade may start another; its buffer is kept (a hover fades for frames).
     std::vector<Ref<Graphic>> fades = TakeScratch(m_fadesScratch);
     fades.assign(m_fades.begin(), m_fades.end());

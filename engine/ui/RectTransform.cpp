@@ -32,6 +32,7 @@ void RectTransform::OnLayoutInputChanged() {
 }
 
 void RectTransform::MarkLayoutChanged() const {
+    GetEngine().TouchLayoutMarks();
     m_changed = true;
     // Each parent lists the child the mark came through; parents above one that was already
     // marked below are marked already.
@@ -90,13 +91,32 @@ Vector2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    SyncSelf();
-    const bool changed = !SameBits(m_anchoredPosition, v);
+    if (RootCanvasOn(*this)) {
+        SyncSelf();
+        const bool changed = !SameBits(m_anchoredPosition, v);
+        m_anchoredPosition = v;
+        if (changed) GetEngine().TouchLayout();
+        Relayout(false);
+        return;
+    }
+    // As SyncSelf (a Transform moved by someone else gives the old anchored position), then
+    // placed once at the new one: the anchor reference is the same for both steps.
+    Transform* t = GetTransform();
+    const Vector3 local = t->LocalPosition();
+    const Vector2 ref = AnchorReference();
+    const Vector2 old = (!m_hasWritten || local.xy() != m_written) ? local.xy() - ref : m_anchoredPosition;
     m_anchoredPosition = v;
     // A move keeps the rect, and the children's places depend on nothing else of it: placing
     // this element now is all the next pass would do, so nothing is marked for it.
-    if (changed) GetEngine().TouchLayout();
-    Relayout(false);
+    if (!SameBits(old, v)) GetEngine().TouchLayout();
+    const Vector2 placed = ref + v;
+    if (placed != local.xy()) {
+        m_writing = true;
+        t->SetLocalPosition({placed.x, placed.y, local.z});
+        m_writing = false;
+    }
+    m_written = placed;
+    m_hasWritten = true;
 }
 
 void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }
