@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 
 seconds=${1:-25}
 build_dir=build-fuzz
-targets=(save_loader content_loader recording_parser window_settings quick_json)
+targets=(save_loader content_loader recording_parser window_settings quick_json art_manifest)
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDUSKMERE_BUILD_FUZZERS=ON -DDUSKMERE_BUILD_BENCHES=OFF

@@ -7,8 +7,6 @@
 // loaded manifest when it registers itself. Without one (tests built in code), a sprite is
 // made from its name alone and a sequence is missing.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,9 +48,10 @@ public:
                                               int iFPS = 8) const;
 
     std::size_t SpriteCount() const { return m_kSprites.size(); }
-    // The parsed manifest.json, handed to the back end so that the window does not read and
-    // parse it a second time; null until a manifest was loaded.
-    const std::shared_ptr<const nlohmann::json>& Document() const { return m_kDocument; }
+    // The parsed manifest.json, handed to the back end so that the window does not read the
+    // file a second time; parsed on first ask (a headless run never asks), null until a
+    // manifest was loaded.
+    std::shared_ptr<const nlohmann::json> Document() const;
     std::size_t SequenceCount() const { return m_kSequences.size(); }
 
     // The engine's art, made empty on first use.
@@ -60,13 +59,29 @@ public:
     // Copies kArt into the engine's service.
     static void Install(engine::Engine& kEngine, const ArtManifest& kArt);
 
-private:
-    static std::string Fold(std::string_view s);
-    std::string ParseInto(const std::string& sText, const std::string& sFile);
+    // The same text read through the general JSON parser only (the fast reader's reference;
+    // tests and the fuzz target compare the two).
+    std::string ParseWithGeneralParser(const std::string& sText, const std::string& sFile = "art/manifest.json");
 
-    std::map<std::string, engine::SpritePtr, std::less<>> m_kSprites;  // by folded name
-    std::map<std::string, Sequence> m_kSequences;          // by folded name
-    std::shared_ptr<const nlohmann::json> m_kDocument;
+private:
+    struct SpriteRecord;
+    struct NamedSequence {
+        std::string sName;
+        Sequence kSequence;
+    };
+    struct Text;
+    std::string ParseText(std::string sText, const std::string& sFile, bool bQuick);
+    std::string ParseDocument(const nlohmann::json& root, const std::string& sFile);
+    bool ReadQuick(std::string_view sText);
+    void SetSprites(std::vector<SpriteRecord>& records);
+    const engine::SpritePtr* FindSprite(std::string_view sName) const;
+    const NamedSequence* FindSequence(std::string_view sName) const;
+    void SetSequences(std::vector<NamedSequence>& sequences);
+
+    // Both sorted by name without regard to case, one entry per name (the last in the file).
+    std::vector<engine::SpritePtr> m_kSprites;
+    std::vector<NamedSequence> m_kSequences;
+    std::shared_ptr<Text> m_kText;  // the file's text and, once asked for, its document
 };
 
 }  // namespace duskmere

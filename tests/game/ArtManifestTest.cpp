@@ -6,6 +6,8 @@
 #include "duskmere/BuildConfig.h"
 #include "game/content/ArtManifest.h"
 
+#include <nlohmann/json.hpp>
+
 namespace duskmere {
 namespace {
 
@@ -65,6 +67,67 @@ TEST(ArtManifest, ABrokenFileNamesTheFieldAndKeepsNothing) {
         EXPECT_EQ(art.Parse(text), error) << text;
         EXPECT_EQ(art.SpriteCount(), 0u) << text;
     }
+}
+
+// The fast reader takes the manifest straight from its text; whatever the text, it must end
+// as the document reader ends: the same problem, or the same sprites and sequences (fields in
+// any order, names given twice, escapes, nesting it skips).
+TEST(ArtManifest, TheFastReaderReadsEveryManifestAsTheDocumentReader) {
+    const std::string texts[] = {
+        kSmall,
+        R"({"sequences": [{"fps": 8, "frames": ["b\u0041"], "name": "s"}], "pixelsPerUnit": 25,
+            "sprites": [{"size": [2, 3], "name": "a"}, {"name": "BA", "pixelsPerUnit": 0.5}, {"name": "ba", "x": [{}]}]})",
+        R"({"sprites": [{"name": "a", "name": "b", "size": [1, 2], "size": [3, 4]}], "sprites": [{"name": "c"}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 2, 3]}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 2], "size": [1]}]})",
+        R"({"sprites": [{"name": "a", "size": [1], "size": [1, 2]}]})",
+        R"({"sprites": [{"name": "a"}], "sequences": [{"name": "s", "frames": ["a"], "fps": 5.0}]})",
+        R"({"sprites": [{"name": "a"}], "sequences": [{"name": "s", "frames": ["a"], "fps": 4, "loop": 1}]})",
+        R"({"sprites": [{"name": "a"}], "sequences": [{"name": "s", "frames": [], "fps": 4}]})",
+        R"({"sprites": [{"name": "a"}], "sequences": [{"name": "s", "frames": ["A"], "frames": ["x"], "fps": 4}]})",
+        R"({"sprites": [{"name": "a", "pixelsPerUnit": 0}], "pixelsPerUnit": 1e6})",
+        R"({"sprites": []} x)",
+        R"({"pixelsPerUnit": 2})",
+        "\xEF\xBB\xBF{\"sprites\": [{\"name\": \"a\"}]}",
+    };
+    for (const std::string& text : texts) {
+        ArtManifest fast, general;
+        EXPECT_EQ(fast.Parse(text), general.ParseWithGeneralParser(text)) << text;
+        ASSERT_EQ(fast.SpriteCount(), general.SpriteCount()) << text;
+        ASSERT_EQ(fast.SequenceCount(), general.SequenceCount()) << text;
+        for (const char* name : {"a", "b", "c", "ba", "BA", "enemies/HalfStep/walk_1", "ui/lifebar_fill"}) {
+            EXPECT_EQ(fast.HasSprite(name), general.HasSprite(name)) << text << " " << name;
+            auto x = fast.Sprite(name), y = general.Sprite(name);
+            EXPECT_EQ(x->Path(), y->Path()) << text;
+            EXPECT_EQ(x->PixelsPerUnit(), y->PixelsPerUnit()) << text;
+            EXPECT_EQ(x->SizePixels().x, y->SizePixels().x) << text;
+            EXPECT_EQ(x->Pivot().y, y->Pivot().y) << text;
+        }
+        for (const char* name : {"s", "enemies/HalfStep/walk"}) {
+            auto x = fast.Clip(name), y = general.Clip(name);
+            ASSERT_EQ(!x, !y) << text;
+            if (!x) continue;
+            EXPECT_EQ(x->FPS(), y->FPS()) << text;
+            ASSERT_EQ(x->FrameCount(), y->FrameCount()) << text;
+            for (int f = 0; f < x->FrameCount(); ++f) EXPECT_EQ(x->Frames()[f]->Path(), y->Frames()[f]->Path()) << text;
+        }
+        // The document the back end gets is the general parser's.
+        if (fast.SpriteCount() > 0) {
+            ASSERT_TRUE(fast.Document());
+            EXPECT_EQ(*fast.Document(), nlohmann::json::parse(text, nullptr, false)) << text;
+        }
+    }
+}
+
+// A name given to two sprites (in any case) is the later one, as a sequence's frame too.
+TEST(ArtManifest, ALaterSpriteOfTheSameNameReplacesTheEarlierOne) {
+    ArtManifest art;
+    ASSERT_EQ(art.Parse(R"({"sprites": [{"name": "a/B", "size": [1, 1]}, {"name": "z"}, {"name": "A/b", "size": [2, 2]}],
+                           "sequences": [{"name": "s", "frames": ["a/b"], "fps": 3}]})"),
+              "");
+    EXPECT_EQ(art.SpriteCount(), 2u);
+    EXPECT_EQ(art.Sprite("a/b")->Path(), "A/b");
+    EXPECT_EQ(art.Clip("S")->Frames()[0], art.Sprite("A/B"));
 }
 
 TEST(ArtManifest, TheShippedArtHasEverySequenceTheGameAsksFor) {

@@ -1,5 +1,7 @@
 #include "framework/calyx/localization/LocalizationManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,14 @@ std::optional<LanguageCode> BaseLanguage(LanguageCode language) {
     if (underscore == std::string_view::npos) return std::nullopt;
     return LanguageCodeFromName(name.substr(0, underscore));
 }
+
+// Orders an entry's (language, text) pairs.
+struct ByCode {
+    template <class Pair>
+    bool operator()(const Pair& a, const Pair& b) const {
+        return a.first < b.first;
+    }
+};
 
 }  // namespace
 
@@ -56,6 +66,10 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
         problem = fmt::format("{}: {}", source, what);
         return std::nullopt;
     };
+    Sheet out;
+    if (ReadQuick(sheet, text, out)) return out;
+    out.clear();
+    // Anything the fast reader does not take is read as a document, which words the problem.
     json root;
     if (std::optional<json> quick = QuickParseJson(text)) {
         root = std::move(*quick);
@@ -76,7 +90,7 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
     auto texts = root.find("texts");
     if (texts == root.end() || !texts->is_object()) return fail("texts: expected an object of keys");
 
-    Sheet out;
+    // The document's members come in key order, so the sheet is sorted as it is filled.
     for (auto k = texts->begin(); k != texts->end(); ++k) {
         const std::string& key = k.key();
         if (key.empty()) return fail("texts: a key must not be empty");
@@ -87,13 +101,72 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
             if (!code || *code == LanguageCode::N)
                 return fail(fmt::format("texts.{}: unknown language \"{}\"", key, l.key()));
             if (!l->is_string()) return fail(fmt::format("texts.{}.{}: expected a text", key, l.key()));
-            entry.texts.emplace(*code, l->get<std::string>());
+            entry.texts.emplace_back(*code, l->get<std::string>());
         }
-        if (!entry.texts.contains(m_eDefaultLanguage))
-            return fail(fmt::format("texts.{}: no English (\"EN\") text", key));
-        out.emplace(key, std::move(entry));
+        std::sort(entry.texts.begin(), entry.texts.end(), ByCode{});
+        if (!entry.Find(m_eDefaultLanguage)) return fail(fmt::format("texts.{}: no English (\"EN\") text", key));
+        out.emplace_back(key, std::move(entry));
     }
     return out;
+}
+
+// A sheet straight from its text, without a document. False on anything but a sound sheet
+// (bad JSON, a wrong field, a key or language given twice): the document reader then reads it.
+bool LocalizationManager::ReadQuick(std::string_view sheet, std::string_view text, Sheet& out) {
+    JsonCursor c(text);
+    std::string field, language, name;
+    // The few languages a sheet uses, looked up once each.
+    std::vector<std::pair<std::string, LanguageCode>> known;
+    const auto codeOf = [&](const std::string& s) -> std::optional<LanguageCode> {
+        for (const auto& [n, code] : known)
+            if (n == s) return code;
+        std::optional<LanguageCode> code = LanguageCodeFromName(s);
+        if (code) known.emplace_back(s, *code);
+        return code;
+    };
+    bool bSheet = false, bTexts = false;
+    if (!c.BeginObject()) return false;
+    while (c.NextMember(field)) {
+        if (field == "sheet") {
+            if (bSheet || !c.String(name) || name != sheet) return false;
+            bSheet = true;
+        } else if (field == "texts") {
+            if (bTexts || !c.BeginObject()) return false;
+            bTexts = true;
+            std::string key;
+            while (c.NextMember(key)) {
+                if (key.empty() || !c.BeginObject()) return false;
+                Entry entry;
+                while (c.NextMember(language)) {
+                    const std::optional<LanguageCode> code = codeOf(language);
+                    std::string s;
+                    if (!code || *code == LanguageCode::N || !c.String(s)) return false;
+                    entry.texts.emplace_back(*code, std::move(s));
+                }
+                if (!c.Ok()) return false;
+                std::sort(entry.texts.begin(), entry.texts.end(), ByCode{});
+                for (std::size_t i = 1; i < entry.texts.size(); ++i)
+                    if (entry.texts[i - 1].first == entry.texts[i].first) return false;
+                if (!entry.Find(m_eDefaultLanguage)) return false;
+                out.emplace_back(std::move(key), std::move(entry));
+            }
+            if (!c.Ok()) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!c.Ok() || !c.Finish() || !bSheet || !bTexts) return false;
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(out.begin(), out.end(), byKey)) std::sort(out.begin(), out.end(), byKey);
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (out[i - 1].first == out[i].first) return false;
+    return true;
+}
+
+const std::string* LocalizationManager::Entry::Find(LanguageCode language) const {
+    for (const auto& [code, text] : texts)
+        if (code == language) return &text;
+    return nullptr;
 }
 
 bool LocalizationManager::LoadSheet(std::string_view sheet, std::string_view text, std::string_view source,
@@ -161,17 +234,19 @@ std::vector<std::string> LocalizationManager::Keys(std::string_view sheet) const
 const LocalizationManager::Entry* LocalizationManager::FindEntry(std::string_view key, std::string_view sheet) const {
     auto s = m_sheets.find(sheet);
     if (s == m_sheets.end()) return nullptr;
-    auto e = s->second.find(key);
-    return e == s->second.end() ? nullptr : &e->second;
+    const Sheet& entries = s->second;
+    auto e = std::lower_bound(entries.begin(), entries.end(), key,
+                              [](const auto& item, std::string_view k) { return item.first < k; });
+    return e == entries.end() || e->first != key ? nullptr : &e->second;
 }
 
 std::optional<std::string> LocalizationManager::FindText(std::string_view key, std::string_view sheet,
                                                          LanguageCode language) const {
     const Entry* e = FindEntry(key, sheet);
     if (!e) return std::nullopt;
-    auto t = e->texts.find(language);
-    if (t == e->texts.end()) return std::nullopt;
-    return t->second;
+    const std::string* t = e->Find(language);
+    if (!t) return std::nullopt;
+    return *t;
 }
 
 std::string LocalizationManager::GetText(std::string_view key, std::string_view sheet) const {
@@ -187,7 +262,7 @@ std::string LocalizationManager::GetText(std::string_view key, std::string_view 
     for (std::optional<LanguageCode> lang : {std::optional<LanguageCode>(m_eLanguage), BaseLanguage(m_eLanguage),
                                              std::optional<LanguageCode>(m_eDefaultLanguage)}) {
         if (!lang) continue;
-        if (auto t = e->texts.find(*lang); t != e->texts.end()) return t->second;
+        if (const std::string* t = e->Find(*lang)) return *t;
     }
     return std::string(key);  // unreachable: loading requires English
 }

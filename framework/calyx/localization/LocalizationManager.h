@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -82,12 +83,14 @@ public:
 
 private:
     struct Entry {
-        std::map<LanguageCode, std::string> texts;
+        std::vector<std::pair<LanguageCode, std::string>> texts;  // in code order, one per language
+        const std::string* Find(LanguageCode language) const;
     };
-    using Sheet = std::map<std::string, Entry, std::less<>>;
+    using Sheet = std::vector<std::pair<std::string, Entry>>;  // in key order, one per key
 
     static std::optional<Sheet> Parse(std::string_view sheet, std::string_view text, std::string_view source,
                                       std::string& problem);
+    static bool ReadQuick(std::string_view sheet, std::string_view text, Sheet& out);
     const Entry* FindEntry(std::string_view key, std::string_view sheet) const;
 
     std::map<std::string, Sheet, std::less<>> m_sheets;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace calyx {
@@ -13,271 +14,416 @@ using json = nlohmann::json;
 // Deeper documents go to the general parser, which needs no stack for them.
 constexpr int kMaxDepth = 256;
 
-class Reader {
-public:
-    explicit Reader(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
-    bool Document(json& out) {
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        return m_p == m_end;
+void Utf8(unsigned cp, std::string& s) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
 
-private:
-    void SkipSpace() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
-    }
+// True when none of the eight bytes at p ends a plain run of a string: no quote, backslash,
+// control character or byte of a multi-byte sequence.
+bool PlainWord(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
+    const bool bHigh = (v & kHigh) != 0;
+    const bool bControl = ((v - kOnes * 0x20) & ~v & kHigh) != 0;  // a byte below 0x20
+    return !bHigh && !bControl && !hasZero(v ^ (kOnes * '"')) && !hasZero(v ^ (kOnes * '\\'));
+}
 
-    bool Literal(std::string_view word) {
-        if (static_cast<std::size_t>(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word) return false;
-        m_p += word.size();
-        return true;
-    }
-
-    bool Value(json& out, int depth) {
-        if (m_p == m_end) return false;
-        switch (*m_p) {
-            case '{': return Object(out, depth + 1);
-            case '[': return Array(out, depth + 1);
-            case '"': {
-                std::string s;
-                if (!String(s)) return false;
-                out = std::move(s);
-                return true;
-            }
-            case 't': out = true; return Literal("true");
-            case 'f': out = false; return Literal("false");
-            case 'n': out = nullptr; return Literal("null");
-            default: return Number(out);
-        }
-    }
-
-    bool Object(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++m_p;
-        out = json::object();
-        SkipSpace();
-        if (m_p < m_end && *m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        std::string key;
-        while (true) {
-            if (m_p == m_end || *m_p != '"' || !String(key)) return false;
-            SkipSpace();
-            if (m_p == m_end || *m_p != ':') return false;
-            ++m_p;
-            SkipSpace();
-            // As the general parser: a repeated key keeps its last value.
-            if (!Value(out[key], depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
-    }
-
-    bool Array(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++m_p;
-        out = json::array();
-        SkipSpace();
-        if (m_p < m_end && *m_p == ']') {
-            ++m_p;
-            return true;
-        }
-        while (true) {
-            out.push_back(nullptr);
-            if (!Value(out.back(), depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == ']') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
-    }
-
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    bool Hex4(unsigned& out) {
-        if (m_end - m_p < 4) return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int h = Hex(m_p[i]);
-            if (h < 0) return false;
-            out = out * 16 + static_cast<unsigned>(h);
-        }
-        m_p += 4;
-        return true;
-    }
-
-    static void Utf8(unsigned cp, std::string& s) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // One well-formed UTF-8 sequence starting at m_p (its lead byte at least 0x80), copied.
-    bool Utf8Sequence(std::string& s) {
-        const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
-        const auto cont = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-            return m_end - m_p > i && b(i) >= lo && b(i) <= hi;
-        };
-        const unsigned lead = b(0);
-        std::ptrdiff_t n = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) n = cont(1) ? 2 : 0;
-        else if (lead == 0xE0) n = cont(1, 0xA0) && cont(2) ? 3 : 0;
-        else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) n = cont(1) && cont(2) ? 3 : 0;
-        else if (lead == 0xED) n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-        else if (lead == 0xF0) n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-        else if (lead >= 0xF1 && lead <= 0xF3) n = cont(1) && cont(2) && cont(3) ? 4 : 0;
-        else if (lead == 0xF4) n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-        if (n == 0) return false;
-        s.append(m_p, static_cast<std::size_t>(n));
-        m_p += n;
-        return true;
-    }
-
-    bool String(std::string& s) {
-        ++m_p;  // the opening quote
-        s.clear();
-        while (true) {
-            // The plain run up to the next quote, escape, control or non-ASCII byte.
-            const char* start = m_p;
-            while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20 &&
-                   static_cast<unsigned char>(*m_p) < 0x80)
-                ++m_p;
-            s.append(start, static_cast<std::size_t>(m_p - start));
-            if (m_p == m_end) return false;
-            const unsigned char c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
-                ++m_p;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                if (!Utf8Sequence(s)) return false;
-                continue;
-            }
-            ++m_p;  // the backslash
-            if (m_p == m_end) return false;
-            const char e = *m_p++;
-            switch (e) {
-                case '"': s += '"'; break;
-                case '\\': s += '\\'; break;
-                case '/': s += '/'; break;
-                case 'b': s += '\b'; break;
-                case 'f': s += '\f'; break;
-                case 'n': s += '\n'; break;
-                case 'r': s += '\r'; break;
-                case 't': s += '\t'; break;
-                case 'u': {
-                    unsigned cp = 0;
-                    if (!Hex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a lone low surrogate
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low = 0;
-                        if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u') return false;
-                        m_p += 2;
-                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    Utf8(cp, s);
-                    break;
-                }
-                default: return false;
-            }
-        }
-    }
-
-    // The JSON number grammar, then the conversions the general parser makes: a whole
-    // number to an unsigned or signed 64-bit integer where it fits, anything else strtod.
-    bool Number(json& out) {
-        const char* start = m_p;
-        bool whole = true;
-        if (m_p < m_end && *m_p == '-') ++m_p;
-        if (m_p == m_end) return false;
-        if (*m_p == '0') {
-            ++m_p;
-        } else if (*m_p >= '1' && *m_p <= '9') {
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
-        } else {
-            return false;
-        }
-        if (m_p < m_end && *m_p == '.') {
-            whole = false;
-            ++m_p;
-            if (m_p == m_end || *m_p < '0' || *m_p > '9') return false;
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
-        }
-        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
-            whole = false;
-            ++m_p;
-            if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
-            if (m_p == m_end || *m_p < '0' || *m_p > '9') return false;
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
-        }
-        const std::string token(start, m_p);
-        char* end = nullptr;
-        if (whole) {
-            errno = 0;
-            if (token[0] == '-') {
-                const long long v = std::strtoll(token.c_str(), &end, 10);
-                if (errno == 0 && end == token.c_str() + token.size()) {
-                    out = static_cast<json::number_integer_t>(v);
-                    return true;
-                }
-            } else {
-                const unsigned long long v = std::strtoull(token.c_str(), &end, 10);
-                if (errno == 0 && end == token.c_str() + token.size()) {
-                    out = static_cast<json::number_unsigned_t>(v);
-                    return true;
-                }
-            }
-        }
-        const double d = std::strtod(token.c_str(), &end);
-        // The general parser refuses a number beyond a double; let it say so.
-        if (end != token.c_str() + token.size() || !std::isfinite(d)) return false;
-        out = static_cast<json::number_float_t>(d);
-        return true;
-    }
-
-    const char* m_p;
-    const char* m_end;
-};
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
+JsonCursor::Kind JsonCursor::Peek() {
+    SkipSpace();
+    if (!m_ok || m_p == m_end) return Kind::Bad;
+    switch (*m_p) {
+        case '{': return Kind::Object;
+        case '[': return Kind::Array;
+        case '"': return Kind::String;
+        case 't': return Kind::True;
+        case 'f': return Kind::False;
+        case 'n': return Kind::Null;
+        default: return (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) ? Kind::Number : Kind::Bad;
+    }
+}
+
+bool JsonCursor::BeginObject() {
+    if (Peek() != Kind::Object || ++m_depth > kMaxDepth) return Fail();
+    ++m_p;
+    m_first = true;
+    return true;
+}
+
+bool JsonCursor::NextMember(std::string& key) {
+    if (!m_ok) return false;
+    SkipSpace();
+    if (m_p == m_end) return Fail();
+    if (*m_p == '}') {
+        ++m_p;
+        --m_depth;
+        m_first = false;
+        return false;
+    }
+    if (!m_first) {
+        if (*m_p != ',') return Fail();
+        ++m_p;
+        SkipSpace();
+    }
+    m_first = false;
+    if (m_p == m_end || *m_p != '"' || !String(key)) return Fail();
+    SkipSpace();
+    if (m_p == m_end || *m_p != ':') return Fail();
+    ++m_p;
+    return true;
+}
+
+bool JsonCursor::BeginArray() {
+    if (Peek() != Kind::Array || ++m_depth > kMaxDepth) return Fail();
+    ++m_p;
+    m_first = true;
+    return true;
+}
+
+bool JsonCursor::NextItem() {
+    if (!m_ok) return false;
+    SkipSpace();
+    if (m_p == m_end) return Fail();
+    if (*m_p == ']') {
+        ++m_p;
+        --m_depth;
+        m_first = false;
+        return false;
+    }
+    if (!m_first) {
+        if (*m_p != ',') return Fail();
+        ++m_p;
+    }
+    m_first = false;
+    return true;
+}
+
+bool JsonCursor::Literal(std::string_view word) {
+    SkipSpace();
+    if (!m_ok || static_cast<std::size_t>(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word)
+        return Fail();
+    m_p += word.size();
+    return true;
+}
+
+bool JsonCursor::Bool(bool& out) {
+    const Kind k = Peek();
+    if (k != Kind::True && k != Kind::False) return Fail();
+    out = k == Kind::True;
+    return Literal(out ? "true" : "false");
+}
+
+bool JsonCursor::Null() { return Literal("null"); }
+
+bool JsonCursor::Hex4(unsigned& out) {
+    if (m_end - m_p < 4) return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int h = Hex(m_p[i]);
+        if (h < 0) return false;
+        out = out * 16 + static_cast<unsigned>(h);
+    }
+    m_p += 4;
+    return true;
+}
+
+// One well-formed UTF-8 sequence starting at m_p (its lead byte at least 0x80), copied.
+bool JsonCursor::Utf8Sequence(std::string& s) {
+    const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
+    const auto cont = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        return m_end - m_p > i && b(i) >= lo && b(i) <= hi;
+    };
+    const unsigned lead = b(0);
+    std::ptrdiff_t n = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) n = cont(1) ? 2 : 0;
+    else if (lead == 0xE0) n = cont(1, 0xA0) && cont(2) ? 3 : 0;
+    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) n = cont(1) && cont(2) ? 3 : 0;
+    else if (lead == 0xED) n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    else if (lead == 0xF0) n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    else if (lead >= 0xF1 && lead <= 0xF3) n = cont(1) && cont(2) && cont(3) ? 4 : 0;
+    else if (lead == 0xF4) n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    if (n == 0) return false;
+    s.append(m_p, static_cast<std::size_t>(n));
+    m_p += n;
+    return true;
+}
+
+bool JsonCursor::String(std::string& s) {
+    if (Peek() != Kind::String) return Fail();
+    ++m_p;  // the opening quote
+    s.clear();
+    while (true) {
+        // The plain run up to the next quote, escape, control or non-ASCII byte; eight bytes
+        // at a time while none of them is one of those.
+        const char* start = m_p;
+        while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
+        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20 &&
+               static_cast<unsigned char>(*m_p) < 0x80)
+            ++m_p;
+        s.append(start, static_cast<std::size_t>(m_p - start));
+        if (m_p == m_end) return Fail();
+        const unsigned char c = static_cast<unsigned char>(*m_p);
+        if (c == '"') {
+            ++m_p;
+            return true;
+        }
+        if (c < 0x20) return Fail();
+        if (c >= 0x80) {
+            if (!Utf8Sequence(s)) return Fail();
+            continue;
+        }
+        ++m_p;  // the backslash
+        if (m_p == m_end) return Fail();
+        const char e = *m_p++;
+        switch (e) {
+            case '"': s += '"'; break;
+            case '\\': s += '\\'; break;
+            case '/': s += '/'; break;
+            case 'b': s += '\b'; break;
+            case 'f': s += '\f'; break;
+            case 'n': s += '\n'; break;
+            case 'r': s += '\r'; break;
+            case 't': s += '\t'; break;
+            case 'u': {
+                unsigned cp = 0;
+                if (!Hex4(cp)) return Fail();
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return Fail();  // a lone low surrogate
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u') return Fail();
+                    m_p += 2;
+                    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail();
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                Utf8(cp, s);
+                break;
+            }
+            default: return Fail();
+        }
+    }
+}
+
+// The JSON number grammar, then the conversions the general parser makes: a whole
+// number to an unsigned or signed 64-bit integer where it fits, anything else strtod.
+bool JsonCursor::Number(JsonNumber& out) {
+    if (Peek() != Kind::Number) return Fail();
+    const char* start = m_p;
+    bool whole = true;
+    if (*m_p == '-') ++m_p;
+    if (m_p == m_end) return Fail();
+    if (*m_p == '0') {
+        ++m_p;
+    } else if (*m_p >= '1' && *m_p <= '9') {
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+    } else {
+        return Fail();
+    }
+    if (m_p < m_end && *m_p == '.') {
+        whole = false;
+        ++m_p;
+        if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+    }
+    if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+        whole = false;
+        ++m_p;
+        if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
+        if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+    }
+    const std::size_t length = static_cast<std::size_t>(m_p - start);
+    // Short whole numbers (up to 18 digits cannot overflow) need no conversion call.
+    const bool negative = *start == '-';
+    if (whole && length - (negative ? 1 : 0) <= 18) {
+        std::uint64_t v = 0;
+        for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (negative) {
+            out.kind = JsonNumber::Kind::Integer;
+            out.i = -static_cast<std::int64_t>(v);
+        } else {
+            out.kind = JsonNumber::Kind::Unsigned;
+            out.u = v;
+        }
+        return true;
+    }
+    // A plain decimal (no exponent) of at most 15 digits is its digits over a power of ten,
+    // both exact in a double, so the one division rounds as strtod rounds.
+    if (!whole) {
+        const char* dot = static_cast<const char*>(std::memchr(start, '.', length));
+        const std::size_t digits = length - (negative ? 2 : 1);
+        if (dot && digits <= 15 && std::memchr(start, 'e', length) == nullptr &&
+            std::memchr(start, 'E', length) == nullptr) {
+            std::uint64_t v = 0;
+            for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c)
+                if (c != dot) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
+            const double d = static_cast<double>(v) / kExactTens[m_p - dot - 1];
+            out.kind = JsonNumber::Kind::Float;
+            out.d = negative ? -d : d;
+            return true;
+        }
+    }
+    // The conversions want a terminated token; numbers are short, so mostly on the stack.
+    char acShort[64];
+    std::string sLong;
+    const char* token = acShort;
+    if (length < sizeof acShort) {
+        std::memcpy(acShort, start, length);
+        acShort[length] = '\0';
+    } else {
+        sLong.assign(start, length);
+        token = sLong.c_str();
+    }
+    char* end = nullptr;
+    if (whole) {
+        errno = 0;
+        if (negative) {
+            const long long v = std::strtoll(token, &end, 10);
+            if (errno == 0 && end == token + length) {
+                out.kind = JsonNumber::Kind::Integer;
+                out.i = static_cast<std::int64_t>(v);
+                return true;
+            }
+        } else {
+            const unsigned long long v = std::strtoull(token, &end, 10);
+            if (errno == 0 && end == token + length) {
+                out.kind = JsonNumber::Kind::Unsigned;
+                out.u = static_cast<std::uint64_t>(v);
+                return true;
+            }
+        }
+    }
+    const double d = std::strtod(token, &end);
+    // The general parser refuses a number beyond a double; let it say so.
+    if (end != token + length || !std::isfinite(d)) return Fail();
+    out.kind = JsonNumber::Kind::Float;
+    out.d = d;
+    return true;
+}
+
+bool JsonCursor::SkipValue() {
+    switch (Peek()) {
+        case Kind::Object: {
+            if (!BeginObject()) return false;
+            while (NextMember(m_scratch))
+                if (!SkipValue()) return false;
+            return m_ok;
+        }
+        case Kind::Array: {
+            if (!BeginArray()) return false;
+            while (NextItem())
+                if (!SkipValue()) return false;
+            return m_ok;
+        }
+        case Kind::String: return String(m_scratch);
+        case Kind::Number: {
+            JsonNumber n;
+            return Number(n);
+        }
+        case Kind::True: return Literal("true");
+        case Kind::False: return Literal("false");
+        case Kind::Null: return Literal("null");
+        case Kind::Bad: break;
+    }
+    return Fail();
+}
+
+bool JsonCursor::Skip() { return SkipValue(); }
+
+bool JsonCursor::Finish() {
+    SkipSpace();
+    if (!m_ok || m_p != m_end) return Fail();
+    return true;
+}
+
+// The document builder over the cursor.
+class JsonDocumentReader {
+public:
+    explicit JsonDocumentReader(std::string_view text) : m_c(text) {}
+
+    bool Document(json& out) { return Value(out) && m_c.Finish(); }
+
+private:
+    bool Value(json& out) {
+        switch (m_c.Peek()) {
+            case JsonCursor::Kind::Object: {
+                if (!m_c.BeginObject()) return false;
+                out = json::object();
+                auto& members = out.get_ref<json::object_t&>();
+                std::string key;
+                while (m_c.NextMember(key)) {
+                    // As the general parser: a repeated key keeps its last value.
+                    auto [it, bNew] = members.try_emplace(std::move(key));
+                    if (!bNew) it->second = nullptr;
+                    if (!Value(it->second)) return false;
+                }
+                return m_c.Ok();
+            }
+            case JsonCursor::Kind::Array: {
+                if (!m_c.BeginArray()) return false;
+                out = json::array();
+                auto& items = out.get_ref<json::array_t&>();
+                while (m_c.NextItem()) {
+                    items.emplace_back();
+                    if (!Value(items.back())) return false;
+                }
+                return m_c.Ok();
+            }
+            case JsonCursor::Kind::String: {
+                std::string s;
+                if (!m_c.String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case JsonCursor::Kind::Number: {
+                JsonNumber n;
+                if (!m_c.Number(n)) return false;
+                if (n.kind == JsonNumber::Kind::Unsigned) out = static_cast<json::number_unsigned_t>(n.u);
+                else if (n.kind == JsonNumber::Kind::Integer) out = static_cast<json::number_integer_t>(n.i);
+                else out = static_cast<json::number_float_t>(n.d);
+                return true;
+            }
+            case JsonCursor::Kind::True: out = true; return m_c.Literal("true");
+            case JsonCursor::Kind::False: out = false; return m_c.Literal("false");
+            case JsonCursor::Kind::Null: out = nullptr; return m_c.Literal("null");
+            case JsonCursor::Kind::Bad: break;
+        }
+        return m_c.Fail();
+    }
+
+    JsonCursor m_c;
+};
+
 std::optional<nlohmann::json> QuickParseJson(std::string_view text) {
     json out;
-    Reader reader(text);
+    JsonDocumentReader reader(text);
     if (!reader.Document(out)) return std::nullopt;
     return out;
 }

@@ -115,6 +115,39 @@ TEST(LocalizationFiles, BadSheetsNameTheFileAndTheProblem) {
     }
 }
 
+// Sheets read the same whichever reader takes them: keys out of order, a key or language
+// given twice (the last one counts, as JSON readers do), escapes, "texts" before "sheet".
+TEST(LocalizationFiles, RepeatsOrderAndEscapesReadAsJsonMeansThem) {
+    struct Case {
+        const char* text;
+        const char* key;
+        LanguageCode language;
+        const char* expected;  // null: no such text
+    } cases[] = {
+        {R"({"texts": {"B": {"EN": "b"}, "A": {"EN": "a"}}, "sheet": "TOWERS"})", "A", LanguageCode::EN, "a"},
+        {R"({"sheet": "TOWERS", "texts": {"A": {"EN": "old"}, "A": {"EN": "new", "IT": "nuovo"}}})", "A", LanguageCode::IT, "nuovo"},
+        {R"({"sheet": "TOWERS", "texts": {"A": {"EN": "x", "IT": 3}, "A": {"EN": "y"}}})", "A", LanguageCode::EN, "y"},
+        {R"({"sheet": "TOWERS", "texts": {"A": {"EN": "one", "EN": "two"}}})", "A", LanguageCode::EN, "two"},
+        {R"({"sheet": "TOWERS", "texts": {"A": {"EN": "x", "FR": "\u00e9t\u00e9 \"q\""}}})", "A", LanguageCode::FR, "été \"q\""},
+        {R"({"sheet": "X", "sheet": "TOWERS", "texts": {"A": {"EN": "a"}}})", "A", LanguageCode::EN, "a"},
+        {R"({"sheet": "TOWERS", "texts": {"A": {"EN": "a"}}})", "A", LanguageCode::DE, nullptr},
+    };
+    for (const Case& c : cases) {
+        LocalizationManager tables;
+        std::string problem;
+        ASSERT_TRUE(tables.LoadSheet("TOWERS", c.text, "TOWERS.json", &problem)) << c.text << ": " << problem;
+        const auto text = tables.FindText(c.key, "TOWERS", c.language);
+        if (c.expected)
+            EXPECT_EQ(text, std::optional<std::string>(c.expected)) << c.text;
+        else
+            EXPECT_FALSE(text) << c.text;
+    }
+    LocalizationManager tables;
+    ASSERT_TRUE(tables.LoadSheet("TOWERS", R"({"sheet": "TOWERS", "texts": {"b": {"EN": "1"}, "C": {"EN": "2"}, "a": {"EN": "3"}}})",
+                                 "TOWERS.json"));
+    EXPECT_EQ(tables.Keys("TOWERS"), (std::vector<std::string>{"C", "a", "b"}));
+}
+
 TEST(LocalizationFiles, LoadingIsAllOrNothingAndAMissingSheetIsAnError) {
     auto dir = testsupport::FreshTempDir("localization");
     std::ofstream(dir / "TOWERS.json") << kTowers;
