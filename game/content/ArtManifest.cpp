@@ -1,6 +1,8 @@
 #include "game/content/ArtManifest.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <fmt/format.h>
@@ -56,7 +58,15 @@ unsigned char Lower(char c) {
 
 int CaseCompare(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    // Names share long prefixes ("enemies/HalfStep/"): skip the equal part eight bytes at a time.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) break;
+    }
+    for (; i < n; ++i) {
         if (a[i] == b[i]) continue;  // names mostly agree in case: lower only where they differ
         const unsigned char x = Lower(a[i]), y = Lower(b[i]);
         if (x != y) return x < y ? -1 : 1;
@@ -261,11 +271,17 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
     for (SequenceRecord& q : sequences) {
         auto clip = std::make_shared<calyx::SpriteAnimationData>();
         clip->m_asFrames.reserve(q.iFrames);
+        const engine::SpritePtr* previous = nullptr;
         for (std::size_t f = q.iFirstFrame; f < q.iFirstFrame + q.iFrames; ++f) {
-            const engine::SpritePtr* frame =
-                FindSprite(std::string_view(sFrameNames).substr(frames[f].first, frames[f].second));
+            const std::string_view name = std::string_view(sFrameNames).substr(frames[f].first, frames[f].second);
+            // Frames mostly follow each other in name order (walk_0, walk_1): try the next sprite first.
+            const engine::SpritePtr* frame = previous && previous + 1 < m_kSprites.data() + m_kSprites.size() &&
+                                                     CaseCompare(previous[1]->Path(), name) == 0
+                                                 ? previous + 1
+                                                 : FindSprite(name);
             if (!frame) return false;
             clip->m_asFrames.push_back(*frame);
+            previous = frame;
         }
         clip->m_iFPS = static_cast<std::int16_t>(q.iFPS);
         named.push_back({std::move(q.sName), {std::move(clip), q.bLoop}});

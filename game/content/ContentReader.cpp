@@ -195,12 +195,22 @@ std::string ContentReader::TypeName(const json& v) {
     }
 }
 
+// Field paths are made for every field read, so they are built in one allocation.
 std::string ContentReader::Join(const std::string& sPath, std::string_view sKey) {
-    return sPath.empty() ? std::string(sKey) : sPath + "." + std::string(sKey);
+    if (sPath.empty()) return std::string(sKey);
+    std::string out;
+    out.reserve(sPath.size() + 1 + sKey.size());
+    out.append(sPath).append(1, '.').append(sKey);
+    return out;
 }
 
 std::string ContentReader::Index(const std::string& sPath, std::size_t i) {
-    return fmt::format("{}[{}]", sPath, i);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string out;
+    out.reserve(sPath.size() + static_cast<std::size_t>(end - digits) + 2);
+    out.append(sPath).append(1, '[').append(digits, end).append(1, ']');
+    return out;
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "framework/calyx/persistence/QuickJson.h"
 
 namespace calyx {
 namespace {
@@ -56,7 +58,8 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
     m_aClips.clear();
     m_aVariants.clear();
     Checker c{sSourceName, sError};
-    json kRoot = json::parse(sJson, nullptr, false);
+    std::optional<json> quick = QuickParseJson(sJson);
+    json kRoot = quick ? std::move(*quick) : json::parse(sJson, nullptr, false);
     if (kRoot.is_discarded()) return c.Fail("(file)", "is not valid JSON");
     if (!kRoot.is_object()) return c.Fail("(root)", "must be an object");
     if (!c.OnlyKeys(kRoot, "", {"version", "clips", "variants"})) return false;

@@ -39,6 +39,22 @@ void Utf8(unsigned cp, std::string& s) {
     }
 }
 
+// True when none of the eight bytes at p ends a plain run of a string: no quote, backslash,
+// control character or byte of a multi-byte sequence.
+bool PlainWord(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
+    const bool bHigh = (v & kHigh) != 0;
+    const bool bControl = ((v - kOnes * 0x20) & ~v & kHigh) != 0;  // a byte below 0x20
+    return !bHigh && !bControl && !hasZero(v ^ (kOnes * '"')) && !hasZero(v ^ (kOnes * '\\'));
+}
+
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 JsonCursor::Kind JsonCursor::Peek() {
@@ -165,8 +181,10 @@ bool JsonCursor::String(std::string& s) {
     ++m_p;  // the opening quote
     s.clear();
     while (true) {
-        // The plain run up to the next quote, escape, control or non-ASCII byte.
+        // The plain run up to the next quote, escape, control or non-ASCII byte; eight bytes
+        // at a time while none of them is one of those.
         const char* start = m_p;
+        while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
         while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20 &&
                static_cast<unsigned char>(*m_p) < 0x80)
             ++m_p;
@@ -255,6 +273,22 @@ bool JsonCursor::Number(JsonNumber& out) {
             out.u = v;
         }
         return true;
+    }
+    // A plain decimal (no exponent) of at most 15 digits is its digits over a power of ten,
+    // both exact in a double, so the one division rounds as strtod rounds.
+    if (!whole) {
+        const char* dot = static_cast<const char*>(std::memchr(start, '.', length));
+        const std::size_t digits = length - (negative ? 2 : 1);
+        if (dot && digits <= 15 && std::memchr(start, 'e', length) == nullptr &&
+            std::memchr(start, 'E', length) == nullptr) {
+            std::uint64_t v = 0;
+            for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c)
+                if (c != dot) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
+            const double d = static_cast<double>(v) / kExactTens[m_p - dot - 1];
+            out.kind = JsonNumber::Kind::Float;
+            out.d = negative ? -d : d;
+            return true;
+        }
     }
     // The conversions want a terminated token; numbers are short, so mostly on the stack.
     char acShort[64];

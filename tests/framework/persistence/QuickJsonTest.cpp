@@ -46,6 +46,8 @@ TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
         "{}",
         R"([0, -0, 7, -7, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
         R"([0.5, -0.0, 1e3, 1E-3, 2.5e+2, 123456789.123456789, 1e308, 4.9e-324])",
+        R"([0.1, 0.3, 2.675, -0.001, 1234567.891234, 999999999999999.9, 0.000000000000001, 9999999999999999.9])",
+        R"(["abcdefghijklmnop", "abcdefg\"hijklmnopq", "1234567\\89", "12345678é9abcdefg", "abcdefghijklmno\u0041"])",
         R"({"k": 1, "k": 2, "b": 3})",
         R"(["\"\\\/\b\f\n\r\t", "\u00e9\u4e2d\ud83d\ude00\u0000", "caf\u00c3", "déjà 中 😀"])",
         "\"just a string\"",
@@ -61,7 +63,7 @@ TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
     const std::string refused[] = {
         "", "   ", "{", "[1,]", "{\"a\":1,}", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]", "tru", "nul",
         "[1] [2]", "{\"a\" 1}", "{a: 1}", "[\"\\x\"]", "[\"\\ud800\"]", "[\"\\udc00\"]", "[\"\\ud800\\u0041\"]",
-        "[\"tab\there\"]", "[\"\xC3\"]", "[\"\xED\xA0\x80\"]", "[\"\xF5\x80\x80\x80\"]", "[\"\xC0\xAF\"]", "[1e400]",
+        "[\"tab\there\"]", "[\"eight ch\tars\"]", "[\"\x7f\x01" "bcdefghij\"]", "[\"\xC3\"]", "[\"\xED\xA0\x80\"]", "[\"\xF5\x80\x80\x80\"]", "[\"\xC0\xAF\"]", "[1e400]",
         "\xEF\xBB\xBF{}", std::string(300, '[') + std::string(300, ']'), "[\"unterminated",
     };
     for (const std::string& text : refused) EXPECT_FALSE(calyx::QuickParseJson(text)) << text;
