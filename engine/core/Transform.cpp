@@ -13,6 +13,11 @@ namespace {
 
 float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 Vector3 DivScale(Vector3 v, Vector3 s) { return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)}; }
+// Dividing by one gives the value back bit for bit, so the common unit scale skips the divisions.
+Vector3 DivLocalScale(Vector3 v, Vector3 s) {
+    if (s.x == 1.0f && s.y == 1.0f && s.z == 1.0f) return v;
+    return DivScale(v, s);
+}
 
 // Bit-for-bit, so a value rewritten unchanged keeps the cache and a changed sign of zero does not.
 template <class T>
@@ -88,6 +93,14 @@ void Transform::SetLocalScale(Vector3 scale) {
     TouchLayoutPlacement();
 }
 
+const Quaternion& Transform::LocalRotationInverse() const {
+    if (!SameBits(m_inverseOf, m_localRotation)) {
+        m_inverseOf = m_localRotation;
+        m_localInverse = m_localRotation.Inverse();
+    }
+    return m_localInverse;
+}
+
 Vector3 Transform::LossyScale() const {
     EnsureWorld();
     return m_worldScale;
@@ -100,7 +113,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 v = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    return DivScale(m_localRotation.Inverse() * (v - m_localPosition), m_localScale);
+    return DivLocalScale(LocalRotationInverse() * (v - m_localPosition), m_localScale);
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
@@ -110,7 +123,7 @@ Vector3 Transform::TransformVector(Vector3 local) const {
 
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
     Vector3 v = m_parent ? m_parent->InverseTransformVector(world) : world;
-    return DivScale(m_localRotation.Inverse() * v, m_localScale);
+    return DivLocalScale(LocalRotationInverse() * v, m_localScale);
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {

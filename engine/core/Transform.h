@@ -114,6 +114,9 @@ private:
     // so the walk stops at the first stale one.
     void InvalidateWorld();
     void EnsureWorld() const;
+    // The local rotation's inverse, kept for the rotation it was made from (points are taken
+    // into local space up the whole chain on every SetPosition).
+    const Quaternion& LocalRotationInverse() const;
     void TouchLayout();
     void TouchLayoutPlacement();
 
@@ -127,6 +130,8 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::One();
     mutable bool m_worldValid = false;
+    mutable Quaternion m_inverseOf;
+    mutable Quaternion m_localInverse = Quaternion{}.Inverse();
     bool m_layoutWatched = false;
     bool m_layoutWatchedWhole = false;
     ILayoutWatcher* m_layoutWatcher = nullptr;

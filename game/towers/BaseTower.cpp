@@ -99,15 +99,14 @@ void BaseTower::OnFrame() {
 
 bool BaseTower::BeginShotTimer() {
     const float fFrequency = ShootFrequency();
-    const float fPeriod = fFrequency > 0 ? 1.0f / fFrequency : std::numeric_limits<float>::infinity();
+    m_fShotPeriod = fFrequency > 0 ? 1.0f / fFrequency : std::numeric_limits<float>::infinity();
     m_fTimeSinceLastShoot += DeltaTime();
-    return !(m_fTimeSinceLastShoot < fPeriod && !m_bNoEnemiesInAreaLastFrame);
+    return !(m_fTimeSinceLastShoot < m_fShotPeriod && !m_bNoEnemiesInAreaLastFrame);
 }
 
 void BaseTower::EndShotTimer(bool bFoundEnemy) {
     m_bNoEnemiesInAreaLastFrame = !bFoundEnemy;
-    const float fFrequency = ShootFrequency();
-    const float fPeriod = fFrequency > 0 ? 1.0f / fFrequency : std::numeric_limits<float>::infinity();
+    const float fPeriod = m_fShotPeriod;
     if (m_fTimeSinceLastShoot >= fPeriod)
         m_fTimeSinceLastShoot -= fPeriod;
     else if (!bFoundEnemy)
@@ -117,10 +116,10 @@ void BaseTower::EndShotTimer(bool bFoundEnemy) {
 
 void BaseTower::ComputeTargetAttack() {
     if (!BeginShotTimer()) return;
-    m_oCurrentTarget = nullptr;
     const duskmere::EnemyManager* kEnemies = m_kEnemyManager.Get();
     BaseEnemy* kTarget = kEnemies ? kEnemies->GetNearestEnemy(GetTransform()->Position(), ShootDistance()) : nullptr;
-    m_oCurrentTarget = kTarget;
+    // The handle is touched only when it holds or gets a target: an idle tower's stays empty.
+    if (kTarget || m_oCurrentTarget.Raw()) m_oCurrentTarget = kTarget;
     m_bNoEnemiesInAreaLastFrame = kTarget == nullptr;
     if (kTarget) Shoot();
     EndShotTimer(kTarget != nullptr);

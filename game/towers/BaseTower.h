@@ -4,6 +4,7 @@
 // ComputeTargetAttack / Shoot; the shot timer step is shared through TickShotTimer.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -121,7 +122,7 @@ protected:
 
     // The shared timer rule around one search-and-shoot: advances the timer, returns false
     // while waiting for the next shot; otherwise the caller searches and shoots and then
-    // calls EndShotTimer with whether the search found an enemy.
+    // calls EndShotTimer with whether the search found an enemy (with the period Begin took).
     bool BeginShotTimer();
     void EndShotTimer(bool bFoundEnemy);
     void SetCurrentTarget(BaseEnemy* kEnemy);
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<calyx::Pool<Projectile>> m_pProjectilesPool;
     engine::Ref<BaseEnemy> m_oCurrentTarget;
     float m_fTimeSinceLastShoot = 0;
+    float m_fShotPeriod = std::numeric_limits<float>::infinity();
     bool m_bNoEnemiesInAreaLastFrame = true;
     engine::Quaternion m_qBaseRotation;
     WorldRotationKeeper m_kUpright;

@@ -167,6 +167,14 @@ Vector3 ChainPosition(const Transform& t) {
 Quaternion ChainRotation(const Transform& t) {
     return t.Parent() ? (ChainRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
 }
+// A world point taken into local space with every inverse and division done afresh.
+Vector3 ChainInversePoint(const Transform& t, Vector3 world) {
+    const Vector3 v = t.Parent() ? ChainInversePoint(*t.Parent(), world) : world;
+    const Vector3 r = t.LocalRotation().Inverse() * (v - t.LocalPosition());
+    const Vector3 s = t.LocalScale();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(r.x, s.x), div(r.y, s.y), div(r.z, s.z)};
+}
 Vector3 ChainScale(const Transform& t) {
     return t.Parent() ? Vector3::Scale(ChainScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
 }
@@ -179,7 +187,8 @@ bool Bits(const T& a, const T& b) {
 }  // namespace
 
 // Random trees, random moves and re-parenting, reads in between so some caches are warm and
-// some stale: every world value equals the chain walk bit for bit.
+// some stale: every world value equals the chain walk bit for bit, and so does a point taken
+// back into local space (kept inverses, unit scales passing the division by).
 TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
     std::mt19937 rng(1234);
     auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -202,7 +211,9 @@ TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
         switch (index(9)) {
             case 0: t->SetLocalPosition(vec()); break;
             case 1: t->SetLocalRotation(rot()); break;
-            case 2: t->SetLocalScale({real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)}); break;
+            case 2:
+                t->SetLocalScale(index(2) ? Vector3::One() : Vector3{real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)});
+                break;
             case 3: t->SetPosition(vec()); break;
             case 4: t->SetRotation(rot()); break;
             case 5: t->Rotate({0, 0, real(-90, 90)}, index(2) ? Space::Self : Space::World); break;
@@ -215,7 +226,8 @@ TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
         if (step % 7 != 0) continue;
         for (Transform* x : all) {
             if (!Bits(x->Position(), ChainPosition(*x)) || !Bits(x->Rotation(), ChainRotation(*x)) ||
-                !Bits(x->LossyScale(), ChainScale(*x))) {
+                !Bits(x->LossyScale(), ChainScale(*x)) ||
+                !Bits(x->InverseTransformPoint({1.5f, -2, 0.25f}), ChainInversePoint(*x, {1.5f, -2, 0.25f}))) {
                 ADD_FAILURE() << "step " << step << ": stale world values";
                 ++mismatches;
                 break;
