@@ -241,6 +241,8 @@ private:
     int m_updatedFrame = -1;
     int m_dispatchedFrame = -1;
     std::uint32_t m_connectedPads = 0;
+    const InputState* m_padsInput = nullptr;  // the state and event count the pads were read at
+    std::uint64_t m_padsRevision = 0;
     // Action id -> position in m_actions, for small ids; -1 where none.
     std::vector<int> m_indexById;
     std::uint64_t m_actionTable = 1;
