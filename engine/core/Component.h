@@ -80,7 +80,8 @@ private:
     bool m_noLateFrame = false;     // OnLateFrame is not overridden
     std::ptrdiff_t m_frameSlot = -1;  // index in the engine's OnFrame list
     std::ptrdiff_t m_lateSlot = -1;   // index in the engine's OnLateFrame list
-    std::vector<detail::RoutineTask*> m_routines;
+    // From the thread's recycled blocks: every component has this room, and a scene has thousands.
+    std::vector<detail::RoutineTask*, detail::BlockAllocator<detail::RoutineTask*>> m_routines;
 };
 
 }  // namespace engine

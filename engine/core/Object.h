@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 
 namespace detail {
@@ -27,7 +29,9 @@ public:
     const std::shared_ptr<detail::Liveness>& LivenessBlock() const { return m_liveness; }
 
 protected:
-    Object() : m_liveness(std::make_shared<detail::Liveness>()) {}
+    // Every object and component takes a block: they come from the thread's recycled blocks,
+    // so building a scene makes no heap call for them.
+    Object() : m_liveness(std::allocate_shared<detail::Liveness>(detail::BlockAllocator<detail::Liveness>{})) {}
     // Shares another object's block, so both read dead together (a transform and its object).
     explicit Object(std::shared_ptr<detail::Liveness> shared) : m_liveness(std::move(shared)) {}
     void MarkDestroyed() { m_liveness->alive = false; }
