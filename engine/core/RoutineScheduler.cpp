@@ -129,7 +129,8 @@ void RoutineScheduler::StopTask(RoutineTask& t) {
     if (!t.executing) DestroyFrame(t);
 }
 
-void RoutineScheduler::Resume(RoutineTask& t) {
+// Inlined into the frame step, which resumes most routines.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(RoutineTask& t) {
     t.lastRunFrame = m_time.FrameCount();
     t.wait = WaitKind::None;
     t.predicate = nullptr;

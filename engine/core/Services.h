@@ -44,26 +44,12 @@ public:
     // The engine's T, or null when nothing has asked for it yet.
     template <class T>
     T* Find() const {
-        // Within one binary a type has one type_info: the address settles it. Comparing by
-        // name (a string compare for every other entry) is left for a copy from another module.
-        const std::type_info& want = typeid(T);
         // Where T was found last (in any engine): services are asked for every frame, and
-        // the engines made alike hold them at the same index. Checked before use.
-        static std::atomic<std::size_t> hint{0};
-        const std::size_t h = hint.load(std::memory_order_relaxed);
-        if (h < m_entries.size() && m_entries[h].type == &want) return static_cast<T*>(m_entries[h].object.get());
-        // Asked for often and not there (an optional service): remembered until one is added.
-        for (const std::type_info* t : m_absent)
-            if (t == &want) return nullptr;
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].type == &want) {
-                hint.store(i, std::memory_order_relaxed);
-                return static_cast<T*>(m_entries[i].object.get());
-            }
-        for (const Entry& e : m_entries)
-            if (*e.type == want) return static_cast<T*>(e.object.get());
-        m_absent.push_back(&want);
-        return nullptr;
+        // the engines made alike hold them at the same index. Checked before use; the rest
+        // of the search stays out of line.
+        const std::size_t h = s_hint<T>.load(std::memory_order_relaxed);
+        if (h < m_entries.size() && m_entries[h].type == &typeid(T)) return static_cast<T*>(m_entries[h].object.get());
+        return static_cast<T*>(Search(typeid(T), s_hint<T>));
     }
 
     void Clear() {
@@ -75,6 +61,26 @@ public:
     std::uint64_t Revision() const { return m_revision; }
 
 private:
+    template <class T>
+    static inline std::atomic<std::size_t> s_hint{0};
+
+    [[gnu::noinline]] void* Search(const std::type_info& want, std::atomic<std::size_t>& hint) const {
+        // Asked for often and not there (an optional service): remembered until one is added.
+        for (const std::type_info* t : m_absent)
+            if (t == &want) return nullptr;
+        // Within one binary a type has one type_info: the address settles it. Comparing by
+        // name (a string compare for every other entry) is left for a copy from another module.
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].type == &want) {
+                hint.store(i, std::memory_order_relaxed);
+                return m_entries[i].object.get();
+            }
+        for (const Entry& e : m_entries)
+            if (*e.type == want) return e.object.get();
+        m_absent.push_back(&want);
+        return nullptr;
+    }
+
     struct Entry {
         const std::type_info* type;
         std::unique_ptr<void, void (*)(void*)> object;

@@ -301,6 +301,11 @@ void InputMapper::Update() {
     m_updatedFrame = frame;
     const InputState& input = m_engine.Services().Get<InputState>();
     if (NeedsRecompute(input)) Recompute(input);
+    // Pads come and go only through applied events: the same state at the same count has
+    // the same pads.
+    if (&input == m_padsInput && input.Revision() == m_padsRevision) return;
+    m_padsInput = &input;
+    m_padsRevision = input.Revision();
     std::uint32_t pads = 0;
     for (int pad = 0; pad < InputState::kMaxGamepads; ++pad)
         if (input.IsGamepadConnected(pad)) pads |= 1u << pad;
@@ -362,6 +367,15 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
         err("", "not valid JSON");
         return b;
     }
+    return ParseBindingsDocument(root, label);
+}
+
+InputBindings InputMapper::ParseBindingsDocument(const json& root, std::string_view label) {
+    InputBindings b;
+    auto err = [&](const std::string& field, const std::string& problem) {
+        b.errors.push_back(field.empty() ? fmt::format("{}: {}", label, problem)
+                                         : fmt::format("{}: {}: {}", label, field, problem));
+    };
     if (!root.is_object()) {
         err("", "expected an object, got " + JsonType(root));
         return b;

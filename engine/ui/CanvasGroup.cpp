@@ -10,12 +10,15 @@ namespace engine {
 
 namespace {
 
+// Selectables ask every frame; an engine that never had a group has nothing to walk.
+bool MayHaveGroups(const GameObject& object) {
+    const CanvasRegistry* registry = CanvasRegistry::Find(object.GetEngine());
+    return registry && registry->HadCanvasGroup();
+}
+
 // Calls fn on each enabled group from the object upwards until one ignores its parents.
 template <class F>
 void WalkGroups(const GameObject& object, F&& fn) {
-    // Selectables ask every frame; an engine that never had a group has nothing to walk.
-    const CanvasRegistry* registry = CanvasRegistry::Find(object.GetEngine());
-    if (!registry || !registry->HadCanvasGroup()) return;
     for (const Transform* t = object.GetTransform(); t; t = t->Parent()) {
         const GameObject& go = *t->GetGameObject();
         bool stop = false;
@@ -36,18 +39,24 @@ void CanvasGroup::OnAttach() { CanvasRegistry::Of(GetEngine()).NoteCanvasGroup()
 void CanvasGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
 
 float CanvasGroup::GroupAlpha(const GameObject& object) {
+    if (!MayHaveGroups(object)) return 1.0f;
     float a = 1.0f;
     WalkGroups(object, [&](const CanvasGroup& g) { a *= g.Alpha(); });
     return a;
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
+    return !MayHaveGroups(object) || WalkInteraction(object);
+}
+
+bool CanvasGroup::WalkInteraction(const GameObject& object) {
     bool ok = true;
     WalkGroups(object, [&](const CanvasGroup& g) { ok = ok && g.Interactable(); });
     return ok;
 }
 
 bool CanvasGroup::GroupsBlockRaycasts(const GameObject& object) {
+    if (!MayHaveGroups(object)) return true;
     bool ok = true;
     WalkGroups(object, [&](const CanvasGroup& g) { ok = ok && g.BlocksRaycasts(); });
     return ok;

@@ -29,6 +29,8 @@ protected:
     void OnAttach() override;
 
 private:
+    [[gnu::noinline]] static bool WalkInteraction(const GameObject& object);
+
     float m_alpha = 1.0f;
     bool m_interactable = true;
     bool m_blocksRaycasts = true;

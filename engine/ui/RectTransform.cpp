@@ -182,12 +182,21 @@ Rect RectTransform::GetRect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    RectTransform* parent = ParentRect();
-    if (!parent) return {};
-    Rect pr = parent->GetRect();
-    Vector2 lo = pr.PointAt(m_anchorMin);
-    Vector2 hi = pr.PointAt(m_anchorMax);
-    return Lerp2(lo, hi, m_pivot);
+    // Every sync asks: kept while no size input moved (as GetRect).
+    const Engine& e = GetEngine();
+    const RectKey key{e.RectSerial(), e.HierarchySerial(), e.Screen().Width(), e.Screen().Height()};
+    if (m_referenceKnown && key == m_referenceKey) return m_reference;
+    Vector2 reference;
+    if (RectTransform* parent = ParentRect()) {
+        Rect pr = parent->GetRect();
+        Vector2 lo = pr.PointAt(m_anchorMin);
+        Vector2 hi = pr.PointAt(m_anchorMax);
+        reference = Lerp2(lo, hi, m_pivot);
+    }
+    m_reference = reference;
+    m_referenceKey = key;
+    m_referenceKnown = true;
+    return reference;
 }
 
 void RectTransform::SyncSelf() const {

@@ -117,6 +117,11 @@ private:
     mutable Rect m_rect;
     mutable RectKey m_rectKey{};
     mutable bool m_rectKnown = false;
+    // The last AnchorReference: it follows the parent's rect and this element's anchors and
+    // pivot, so the same key holds it.
+    mutable Vector2 m_reference;
+    mutable RectKey m_referenceKey{};
+    mutable bool m_referenceKnown = false;
     // For the per-frame pass: this element's inputs changed / some element below it did.
     mutable bool m_changed = true;
     mutable bool m_changedBelow = true;

@@ -146,8 +146,4 @@ void Selectable::OnDisable() {
     DoStateTransition(SelectionState::Normal, true);
 }
 
-void Selectable::StepHold(float unscaledDelta) {
-    if (m_pressedHold > 0) m_pressedHold -= unscaledDelta;
-}
-
 }  // namespace engine

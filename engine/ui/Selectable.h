@@ -102,7 +102,9 @@ protected:
 
 private:
     friend class EventSystem;
-    void StepHold(float unscaledDelta);
+    void StepHold(float unscaledDelta) {
+        if (m_pressedHold > 0) m_pressedHold -= unscaledDelta;
+    }
 
     bool m_interactable = true;
     Ref<Graphic> m_targetGraphic;

@@ -187,9 +187,18 @@ engine::Vector2 LifeOverBelly::Position() const {
     return rt ? rt->AnchoredPosition() : engine::Vector2{};
 }
 
+engine::RectTransform* LifeOverBelly::OwnRect() {
+    const engine::GameObject* go = GetGameObject();
+    if (go->ComponentRevision() != m_uRectRevision) {
+        m_kRect = go->GetComponent<engine::RectTransform>();
+        m_uRectRevision = go->ComponentRevision();
+    }
+    return m_kRect;
+}
+
 void LifeOverBelly::OnFrame() {
     if (!m_tTarget) return;
-    auto* rt = GetGameObject()->GetComponent<engine::RectTransform>();
+    engine::RectTransform* rt = OwnRect();
     if (!rt) return;
     const engine::Vector2 target = TargetPoint();
     const IGameplayManager* gm = m_kGameplayManager.Get();

@@ -3,6 +3,7 @@
 // his belly (LifeOverBelly) and the short heart pop-ups that show each change of lives with
 // its sign (HeartAndLives). Both are copies of registered templates, made by the player base.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/animation/AnimationCurve.h"
@@ -82,6 +83,9 @@ protected:
     void OnFrame() override;
 
 private:
+    // The counter's own rect, looked up again only when its components change.
+    engine::RectTransform* OwnRect();
+
     engine::Ref<IGameplayManager> m_kGameplayManager;
     engine::Ref<engine::Transform> m_tTarget;
     engine::Ref<engine::Camera> m_cMain;
@@ -92,6 +96,8 @@ private:
     int m_iShown = -1;
     bool m_bVeiled = false;
     engine::Random m_kRandom{0xBE11Fu};
+    engine::RectTransform* m_kRect = nullptr;
+    std::uint64_t m_uRectRevision = 0;
 };
 
 // The templates of the counter and the pop-up, once per engine.

@@ -51,8 +51,11 @@ bool SpriteAnimation::TargetActive() const {
 }
 
 void SpriteAnimation::Show(int iIndex) {
-    if (engine::SpriteRenderer* k = m_kTarget.Get())
-        k->SetSprite(m_kAnimation->Frames()[static_cast<std::size_t>(iIndex)]);
+    engine::SpriteRenderer* k = m_kTarget.Get();
+    if (!k) return;
+    // Most frames of a clip show the frame already shown: no shared pointer copied for them.
+    const engine::SpritePtr& s = m_kAnimation->Frames()[static_cast<std::size_t>(iIndex)];
+    if (k->GetSprite() != s) k->SetSprite(s);
 }
 
 engine::Routine SpriteAnimation::OnceRoutine(SpriteAnimationDataPtr kClip, Callback fnCallback) {
