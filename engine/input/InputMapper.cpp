@@ -367,6 +367,15 @@ InputBindings InputMapper::ParseBindings(std::string_view text, std::string_view
         err("", "not valid JSON");
         return b;
     }
+    return ParseBindingsDocument(root, label);
+}
+
+InputBindings InputMapper::ParseBindingsDocument(const json& root, std::string_view label) {
+    InputBindings b;
+    auto err = [&](const std::string& field, const std::string& problem) {
+        b.errors.push_back(field.empty() ? fmt::format("{}: {}", label, problem)
+                                         : fmt::format("{}: {}: {}", label, field, problem));
+    };
     if (!root.is_object()) {
         err("", "expected an object, got " + JsonType(root));
         return b;

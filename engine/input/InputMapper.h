@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Event.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/input/InputEvent.h"
@@ -200,6 +202,8 @@ public:
 
     // Reads bindings text; `label` names the file in the errors.
     static InputBindings ParseBindings(std::string_view text, std::string_view label = "bindings.json");
+    // The same from the file's document, already parsed (the content loader's quick reader).
+    static InputBindings ParseBindingsDocument(const nlohmann::json& root, std::string_view label);
     static InputBindings LoadBindingsFile(const std::string& path);
     // Replaces actions, categories and maps; refuses (false, logged) bindings with errors.
     bool Apply(const InputBindings& bindings);

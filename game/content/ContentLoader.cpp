@@ -168,7 +168,9 @@ engine::InputBindings LoadBindings(const fs::path& dir, std::vector<ContentError
         errors.push_back({file, "", "file not found"});
         return {};
     }
-    engine::InputBindings bindings = engine::InputMapper::ParseBindings(*text, file);
+    std::optional<json> quick = calyx::QuickParseJson(*text);
+    engine::InputBindings bindings = quick ? engine::InputMapper::ParseBindingsDocument(*quick, file)
+                                           : engine::InputMapper::ParseBindings(*text, file);
     AddPrefixedErrors(dir, bindings.errors, errors);
     return bindings;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
@@ -38,6 +39,32 @@ bool ReadKindValue(ContentReader& r, const json& v, const std::string& sPath, E&
     }
     out = *kind;
     return true;
+}
+
+// ReadFloat's and ReadInt's reading where it succeeds; false where they report a problem.
+bool FloatValue(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool IntValue(const json& v, int& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : (v.get<std::int64_t>() > std::numeric_limits<int>::max() ||
+                                  v.get<std::int64_t>() < std::numeric_limits<int>::min()))
+        return false;
+    out = v.get<int>();
+    return true;
+}
+
+// CheckBound finds nothing to report.
+template <class T>
+bool Within(T value, const cb::Bound& b) {
+    const auto v = static_cast<double>(value);
+    return !(v > b.max) && !(v < b.min);
 }
 
 }  // namespace
@@ -72,16 +99,21 @@ public:
         return &*it;
     }
 
+    // A sound value is read without its path; only a problem needs the path to be named.
     bool Float(std::string_view sKey, float& out, bool bRequired) {
         const json* v = Get(sKey, bRequired);
-        return v && m_r.ReadFloat(*v, Path(sKey), out);
+        return v && (FloatValue(*v, out) || m_r.ReadFloat(*v, Path(sKey), out));
     }
     bool Int(std::string_view sKey, int& out, bool bRequired) {
         const json* v = Get(sKey, bRequired);
-        return v && m_r.ReadInt(*v, Path(sKey), out);
+        return v && (IntValue(*v, out) || m_r.ReadInt(*v, Path(sKey), out));
     }
     bool String(std::string_view sKey, std::string& out, bool bRequired) {
         const json* v = Get(sKey, bRequired);
+        if (v && v->is_string()) {
+            out = v->get_ref<const std::string&>();
+            return true;
+        }
         return v && m_r.ReadString(*v, Path(sKey), out);
     }
     // A string that must not be empty (keys, sprite paths, names).
@@ -130,7 +162,7 @@ public:
     }
     template <class T>
     void Limit(bool bRead, std::string_view sKey, T value, const cb::Bound& b) {
-        if (bRead) m_r.CheckBound(Path(sKey), value, b);
+        if (bRead && !Within(value, b)) m_r.CheckBound(Path(sKey), value, b);
     }
     // Each reads the field with its own check, then holds it to the designer bound.
     bool FloatIn(std::string_view sKey, float& out, bool bRequired, const cb::Bound& b) {
@@ -274,6 +306,12 @@ bool ContentReader::ReadPoint(const json& v, const std::string& sPath, engine::V
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         Error(sPath, "expected a point [x, y], got " + (v.is_array() ? fmt::format("an array of {}", v.size()) : TypeName(v)));
         return false;
+    }
+    // The usual point, readable and in range, needs no field paths.
+    if (engine::Vector2 p; FloatValue(v[0], p.x) && FloatValue(v[1], p.y) && Within(p.x, cb::kCoordinate) &&
+                           Within(p.y, cb::kCoordinate)) {
+        out = p;
+        return true;
     }
     if (!ReadFloat(v[0], Index(sPath, 0), out.x) || !ReadFloat(v[1], Index(sPath, 1), out.y)) return false;
     const std::size_t before = ErrorCount();
