@@ -86,17 +86,21 @@ void ParticleSystem::Simulate(float dt) {
     if (!(step > 0)) return;
 
     // Age and move the living; the dead swap out with the last.
-    for (std::size_t i = 0; i < m_particles.size();) {
-        Particle& p = m_particles[i];
+    // The count is kept in a local and the dead cut off at the end, so the loop does not
+    // reload the vector's size after every copy.
+    Particle* const particles = m_particles.data();
+    std::size_t n = m_particles.size();
+    for (std::size_t i = 0; i < n;) {
+        Particle& p = particles[i];
         p.age += step;
         if (p.age + kAgeSlack >= p.lifetime) {
-            p = m_particles.back();
-            m_particles.pop_back();
+            p = particles[--n];
             continue;
         }
         p.position += p.velocity * step;
         ++i;
     }
+    m_particles.resize(n);
 
     // Emit over the step, cycle by cycle (a long step may cross several).
     float remaining = step;

@@ -194,7 +194,20 @@ bool OneTermBeyond(engine::Vector3 a, engine::Vector3 b, float fLimit) {
 }  // namespace
 
 BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect) const {
-    return GetNearestEnemy(vPos, fMinDistanceForDetect, std::span<BaseEnemy* const>{});
+    // The scan below without an exclusion list: every tower runs it every frame.
+    BaseEnemy* kBest = nullptr;
+    float fBest = fMinDistanceForDetect;
+    for (BaseEnemy* e : m_akActiveEnemies) {
+        if (e->IsDead()) continue;
+        const engine::Vector3 p = e->GetTransform()->Position();
+        if (OneTermBeyond(vPos, p, fBest)) continue;
+        const float d = engine::Vector3::Distance(vPos, p);
+        if (d < fBest && d < fMinDistanceForDetect) {
+            fBest = d;
+            kBest = e;
+        }
+    }
+    return kBest;
 }
 
 BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect,

@@ -25,12 +25,6 @@
 
 namespace duskmere {
 
-namespace {
-const TowerLevelData& EmptyLevel() {
-    static const TowerLevelData kEmpty;
-    return kEmpty;
-}
-}  // namespace
 
 // ---------------------------------------------------------------- creation
 
@@ -69,15 +63,11 @@ void BaseTower::InitProjectile(Projectile* kProjectile) {
 
 // ---------------------------------------------------------------- record and levels
 
-const duskmere::TowerData& BaseTower::TowerData() const {
-    return m_kTowerData ? *m_kTowerData : TowerDataManager::GetTower(m_eTowerType);
-}
+const duskmere::TowerData& BaseTower::KindData() const { return TowerDataManager::GetTower(m_eTowerType); }
 
-const TowerLevelData& BaseTower::LevelData() const {
-    const auto& akLevels = TowerData().Levels();
-    if (akLevels.empty()) return EmptyLevel();
-    const int i = std::clamp(m_iCurrentUpgrade, 0, static_cast<int>(akLevels.size()) - 1);
-    return akLevels[static_cast<std::size_t>(i)];
+const TowerLevelData& BaseTower::EmptyLevel() {
+    static const TowerLevelData kEmpty;
+    return kEmpty;
 }
 
 void BaseTower::SetCurrentTarget(BaseEnemy* kEnemy) { m_oCurrentTarget = kEnemy; }
@@ -88,8 +78,6 @@ bool BaseTower::MatchPaused() const {
     const IGameplayManager* gm = m_kGameplayManager.Get();
     return gm && gm->IsPaused();
 }
-
-float BaseTower::DeltaTime() const { return GetEngine().Time().DeltaTime(); }
 
 void BaseTower::OnFrame() {
     if (!MatchPaused() && !IsInhibited()) ComputeTargetAttack();

@@ -3,6 +3,7 @@
 // shot timer, the projectile pool, upgrade levels, inhibition and pause. The kinds override
 // ComputeTargetAttack / Shoot; the shot timer step is shared through TickShotTimer.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
@@ -63,7 +65,8 @@ public:
     // ---- state ----
     duskmere::Circle* Circle() const { return m_kCircle.Get(); }
     duskmere::Slot* Slot() const { return m_kSlot.Get(); }
-    const duskmere::TowerData& TowerData() const;
+    // Inline with LevelData: every tower reads them every frame.
+    const duskmere::TowerData& TowerData() const { return m_kTowerData ? *m_kTowerData : KindData(); }
     int CurrentUpgrade() const { return m_iCurrentUpgrade; }
     const std::vector<Projectile*>& ActiveProjectiles() const { return m_akActiveProjectiles; }
     float InhibitionTime() const { return m_fInhibitionTime; }
@@ -84,7 +87,12 @@ public:
     int ExtraProjectiles() const { return m_iExtraProjectiles; }
 
     // ---- level values (TowerData.Levels[CurrentUpgrade]) ----
-    const TowerLevelData& LevelData() const;
+    const TowerLevelData& LevelData() const {
+        const auto& akLevels = TowerData().Levels();
+        if (akLevels.empty()) return EmptyLevel();
+        const int i = std::clamp(m_iCurrentUpgrade, 0, static_cast<int>(akLevels.size()) - 1);
+        return akLevels[static_cast<std::size_t>(i)];
+    }
     float ShootDistance() const { return LevelData().ShootDistance(); }
     float Damage() const { return LevelData().Damage(); }
     float EoTDuration() const { return LevelData().EoTDuration(); }
@@ -135,12 +143,14 @@ protected:
     // Plays the level's shot animation and a shot sound.
     void PlayShotFeedback();
     bool MatchPaused() const;
-    float DeltaTime() const;
+    float DeltaTime() const { return GetEngine().Time().DeltaTime(); }
     void PlaySoundAt(const engine::AudioClipPtr& sndClip);
     // The ring's slot manager arrays, through the slot.
     void ShowRestingFrame();
 
 private:
+    const duskmere::TowerData& KindData() const;
+    static const TowerLevelData& EmptyLevel();
     engine::Routine InhibitionCountdown();
     void MakeProjectilePool();
     void InitProjectile(Projectile* kProjectile);
