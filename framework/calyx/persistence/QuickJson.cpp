@@ -1,5 +1,6 @@
 #include "framework/calyx/persistence/QuickJson.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +51,13 @@ bool PlainWord(const char* p) {
     const bool bControl = ((v - kOnes * 0x20) & ~v & kHigh) != 0;  // a byte below 0x20
     return !bHigh && !bControl && !hasZero(v ^ (kOnes * '"')) && !hasZero(v ^ (kOnes * '\\'));
 }
+
+// Bytes a plain run of a string goes on over.
+constexpr auto kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // Powers of ten a double holds exactly.
 constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -185,9 +193,7 @@ bool JsonCursor::String(std::string& s) {
         // at a time while none of them is one of those.
         const char* start = m_p;
         while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
-        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20 &&
-               static_cast<unsigned char>(*m_p) < 0x80)
-            ++m_p;
+        while (m_p < m_end && kPlainByte[static_cast<unsigned char>(*m_p)]) ++m_p;
         s.append(start, static_cast<std::size_t>(m_p - start));
         if (m_p == m_end) return Fail();
         const unsigned char c = static_cast<unsigned char>(*m_p);
