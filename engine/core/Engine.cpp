@@ -452,6 +452,7 @@ void Engine::RemoveFromFirstFrameQueue(Component& c) {
 // ---- the frame -------------------------------------------------------------------------
 
 void Engine::RunFirstFrames() {
+    if (m_firstFrameQueue.empty()) return;
     // Components enabled during this step wait for the next frame.
     m_firstFrameBatch.clear();
     m_firstFrameBatch.swap(m_firstFrameQueue);

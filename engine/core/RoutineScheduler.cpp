@@ -186,6 +186,7 @@ void RoutineScheduler::ResumeWaiting() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    if (m_endOfFrame.empty()) return;
     m_endOfFrameBatch.clear();
     m_endOfFrameBatch.swap(m_endOfFrame);
     for (RoutineTask* t : m_endOfFrameBatch) {
