@@ -7,6 +7,7 @@
 #include "app/Simulator.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/scene/Scene.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/boot/RegisterGame.h"
 #include "game/content/ContentLoader.h"
@@ -92,9 +93,29 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
     return 0;
 }
 
+namespace {
+
+// The screens' manager sits at a root of the match scene and holds its start screen: ask the
+// roots before walking every object of the scene.
+UIGameStartState* FindStartScreen(engine::Engine& engine) {
+    const engine::SceneManager& scenes = engine.Scenes();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        const engine::Scene* scene = scenes.GetSceneAt(i);
+        if (!scene) continue;
+        for (engine::GameObject* root : scene->RootObjects()) {
+            const UIGameManager* screens = root ? root->GetComponent<UIGameManager>() : nullptr;
+            if (auto* start = screens ? dynamic_cast<UIGameStartState*>(screens->State(eUIGameStates::Start)) : nullptr)
+                return start;
+        }
+    }
+    return scenes.FindFirst<UIGameStartState>(true);
+}
+
+}  // namespace
+
 bool PressPlayOnStartScreen(engine::Engine& engine, GameplayManager& match, engine::Ref<UIGameStartState>* seen) {
     UIGameStartState* start = seen ? seen->Get() : nullptr;
-    if (!start) start = engine.Scenes().FindFirst<UIGameStartState>(true);
+    if (!start) start = FindStartScreen(engine);
     if (seen) *seen = start;
     if (!start) {
         StartPreparedMatch(match);

@@ -54,7 +54,7 @@ public:
         // The player (or the recording) presses Play; a bot presses it through the screen.
         if (!m_started) {
             if (!BotPlays()) return;
-            if (!PressPlayOnStartScreen(*m_engine, *match)) return;
+            if (!PressPlayOnStartScreen(*m_engine, *match, &m_startScreen)) return;
             m_started = true;
         }
         BotContext context{*m_engine, *match, m_botInput, m_frame++};
@@ -86,6 +86,7 @@ private:
     PreparedMatch m_prepared;
     bool m_started = false;
     bool m_watched = false;
+    engine::Ref<UIGameStartState> m_startScreen;  // found once per match scene
     int m_frame = 0;
     MatchSummary m_summary;
 };

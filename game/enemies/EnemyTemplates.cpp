@@ -207,14 +207,56 @@ BaseEnemy* AddBehaviour(engine::GameObject& oRoot, eEnemyType eKind, engine::Tra
     }
 }
 
+// What every copy of a kind shares from the art and the sounds, looked up by name once for
+// the template and its pool's copies rather than once per copy. Looked up again when the
+// engine's art or content is no longer what it was resolved from.
+struct KindArt {
+    const ArtManifest* kArt = nullptr;
+    const ContentLibrary* kContent = nullptr;
+    std::size_t iSprites = 0;
+    std::size_t iSequences = 0;
+    bool bResolved = false;
+
+    engine::SpritePtr kShadow;
+    engine::SpritePtr kBarBack;
+    engine::SpritePtr kBarFill;
+    calyx::SpriteAnimationDataPtr kIdle;
+    calyx::SpriteAnimationDataPtr kWalk;
+    calyx::SpriteAnimationDataPtr kDie;
+    calyx::AudioClipVariants kBattlecry;
+    calyx::AudioClipVariants kDeath;
+
+    const KindArt& For(engine::Engine& kEngine, eEnemyType eKind) {
+        const ArtManifest& kNowArt = ArtManifest::Of(kEngine);
+        const ContentLibrary* kNowContent = GameContent::Of(kEngine);
+        if (bResolved && kArt == &kNowArt && kContent == kNowContent && iSprites == kNowArt.SpriteCount() &&
+            iSequences == kNowArt.SequenceCount())
+            return *this;
+        kArt = &kNowArt;
+        kContent = kNowContent;
+        iSprites = kNowArt.SpriteCount();
+        iSequences = kNowArt.SequenceCount();
+        const std::string sFolder = EnemyDataManager::GetTemplateLocation(eKind);
+        kShadow = IsFlyingKind(eKind) ? kNowArt.Sprite("fx/shadow") : nullptr;
+        kBarBack = kNowArt.Sprite("ui/lifebar_back");
+        kBarFill = kNowArt.Sprite("ui/lifebar_fill");
+        kIdle = KindClip(kNowArt, sFolder, "idle");
+        kWalk = KindClip(kNowArt, sFolder, "walk");
+        kDie = KindClip(kNowArt, sFolder, "death");
+        kBattlecry = GameContent::Sounds(kEngine, "Enemies/BattleCry");
+        kDeath = GameContent::Sounds(kEngine, "Enemies/Death");
+        bResolved = true;
+        return *this;
+    }
+};
+
 // The shared wiring of every kind; the numbers come from the kind's record.
-void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
+void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind, KindArt& kKindArt) {
     engine::Engine& kEngine = oRoot.GetEngine();
-    const std::string sFolder = EnemyDataManager::GetTemplateLocation(eKind);
     const bool bBoss = IsBossKind(eKind);
     const float fScale = bBoss ? 1.6f : 1.0f;
 
-    const ArtManifest& kArt = ArtManifest::Of(kEngine);
+    const KindArt& kArt = kKindArt.For(kEngine, eKind);
 
     engine::Transform* tRoot = oRoot.GetTransform();
     // Carried by a turning ring, the enemy still stands upright with its bar above its head.
@@ -227,7 +269,7 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
         oShadow->GetTransform()->SetLocalPosition({0, -0.12f, 0});
         oShadow->GetTransform()->SetLocalScale({0.7f, 0.7f, 1});
         auto* kShadow = oShadow->AddComponent<engine::SpriteRenderer>();
-        kShadow->SetSprite(kArt.Sprite("fx/shadow"));
+        kShadow->SetSprite(kArt.kShadow);
         kShadow->SetSortingLayer("Enemies", sorting::kEnemies);
         kShadow->SetSortingOrder(-5);
     }
@@ -246,10 +288,10 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     oLifeBar->GetTransform()->SetLocalPosition({0, 0.42f * fScale + fLift, 0});
     oLifeBar->GetTransform()->SetLocalScale({0.7f, 0.7f, 1});
     auto* kBarBack = oLifeBar->AddComponent<engine::SpriteRenderer>();
-    kBarBack->SetSprite(kArt.Sprite("ui/lifebar_back"));
+    kBarBack->SetSprite(kArt.kBarBack);
     kBarBack->SetSortingLayer("Enemies", sorting::kEnemies);
     kBarBack->SetSortingOrder(5);
-    const engine::SpritePtr kFillSprite = kArt.Sprite("ui/lifebar_fill");
+    const engine::SpritePtr& kFillSprite = kArt.kBarFill;
     engine::GameObject* oFill = kEngine.CreateGameObject("Fill", oLifeBar->GetTransform());
     // The fill's pivot is its left edge: place that on the back's left edge.
     const float fBarWidth = kFillSprite->SizeUnits().x;
@@ -272,17 +314,17 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
     kEnemy->m_kSpriteRenderer = kRenderer;
     kEnemy->m_oLifeBar = oLifeBar;
     kEnemy->m_tLifeFill = oFill->GetTransform();
-    kEnemy->m_kAnimIdle = KindClip(kArt, sFolder, "idle");
-    kEnemy->m_kAnimWalk = KindClip(kArt, sFolder, "walk");
-    kEnemy->m_kAnimDie = KindClip(kArt, sFolder, "death");
+    kEnemy->m_kAnimIdle = kArt.kIdle;
+    kEnemy->m_kAnimWalk = kArt.kWalk;
+    kEnemy->m_kAnimDie = kArt.kDie;
     kRenderer->SetSprite(kEnemy->m_kAnimWalk->m_asFrames.front());
     kEnemy->m_fDeathFadeDuration = bBoss ? 0.6f : 0.3f;
     kEnemy->m_kVFXFrozen = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Frozen", ParticleLookOf(kEngine, eParticleLook::Frozen));
     kEnemy->m_kVFXSlowDown = MakeEffect(kEngine, tRoot, "VFX_SlowDown", ParticleLookOf(kEngine, eParticleLook::SlowDown));
     kEnemy->m_kVFXSpeedUp = MakeEffect(kEngine, oHit->GetTransform(), "VFX_SpeedUp", ParticleLookOf(kEngine, eParticleLook::SpeedUp));
     kEnemy->m_kVFXShield = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Shield", ParticleLookOf(kEngine, eParticleLook::Shield));
-    kEnemy->Battlecry() = GameContent::Sounds(kEngine, "Enemies/BattleCry");
-    kEnemy->m_kSFXDeath = GameContent::Sounds(kEngine, "Enemies/Death");
+    kEnemy->Battlecry() = kArt.kBattlecry;
+    kEnemy->m_kSFXDeath = kArt.kDeath;
     kEnemy->m_eHapticCenterReached = bBoss ? calyx::eHaptic::HeavyImpact : calyx::eHaptic::MediumImpact;
 }
 
@@ -291,8 +333,9 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind) {
 void RegisterEnemyTemplates(engine::Engine& kEngine) {
     for (int i = 0; i < kEnemyTypeCount; ++i) {
         const auto eKind = static_cast<eEnemyType>(i);
+        auto kKindArt = std::make_shared<KindArt>();
         kEngine.Templates().Register(EnemyDataManager::GetTemplateLocation(eKind),
-                                     [eKind](engine::GameObject& oRoot) { BuildEnemy(oRoot, eKind); });
+                                     [eKind, kKindArt](engine::GameObject& oRoot) { BuildEnemy(oRoot, eKind, *kKindArt); });
     }
 }
 

@@ -8,6 +8,8 @@
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "game/content/ArtManifest.h"
 #include "game/enemies/BaseEnemy.h"
+#include "game/enemies/EnemyDataManager.h"
+#include "game/enemies/EnemyTemplates.h"
 #include "tests/game/enemies/EnemyMatchFixture.h"
 
 namespace duskmere {
@@ -56,6 +58,32 @@ TEST_F(EnemyArt, WalksWithItsKindsFramesFacingTheWayItGoesUnderItsLifeBar) {
     EXPECT_FLOAT_EQ(fill->LocalScale().x, 0.0f);
     EXPECT_FALSE(e->m_oLifeBar->ActiveSelf());
     EXPECT_EQ(e->m_kAnimations->Animation(), art.Clip("enemies/HalfStep/death"));
+}
+
+// Copies of a kind share what was looked up for the first, until other art is installed.
+TEST(EnemyKindArt, CopiesShareTheKindsArtAndSeeArtInstalledLater) {
+    engine::Engine engine;
+    RegisterEnemyTemplates(engine);
+    const std::string kind = EnemyDataManager::GetTemplateLocation(eEnemyType::HalfStep);
+    auto walkOf = [&](engine::GameObject* o) {
+        EXPECT_NE(o, nullptr);
+        BaseEnemy* e = o ? o->GetComponent<BaseEnemy>() : nullptr;
+        EXPECT_NE(e, nullptr);
+        return e ? e->m_kAnimWalk : nullptr;
+    };
+    // No art yet: each kind's walk is its still.
+    const auto still = walkOf(engine.Instantiate(kind));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->m_asFrames.size(), 1u);
+
+    ArtManifest art;
+    ASSERT_EQ(art.LoadFile(build::kSourceContentDir), "");
+    ArtManifest::Install(engine, art);
+    const auto walk = walkOf(engine.Instantiate(kind));
+    EXPECT_EQ(walk, ArtManifest::Of(engine).Clip("enemies/HalfStep/walk"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_GT(walk->m_asFrames.size(), 1u);
+    EXPECT_EQ(walkOf(engine.Instantiate(kind)), walk);
 }
 
 }  // namespace
