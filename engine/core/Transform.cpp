@@ -35,18 +35,29 @@ void Transform::EnsureWorld() const {
         m_parent->EnsureWorld();
         // The same arithmetic as walking the chain on every call, so cached values are exact.
         m_worldPosition = m_parent->TransformPoint(m_localPosition);
-        m_worldRotation = (m_parent->m_worldRotation * m_localRotation).Normalized();
-        m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);
+        if (!m_worldTurnValid) {
+            m_worldRotation = (m_parent->m_worldRotation * m_localRotation).Normalized();
+            m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);
+        }
     } else {
         m_worldPosition = m_localPosition;
         m_worldRotation = m_localRotation;
         m_worldScale = m_localScale;
     }
     m_worldValid = true;
+    m_worldTurnValid = true;
 }
 
 void Transform::InvalidateWorld() {
+    m_worldTurnValid = false;
     if (!m_worldValid) return;
+    m_worldValid = false;
+    for (Transform* c : m_children) c->InvalidateWorld();
+}
+
+void Transform::InvalidateWorldPosition() {
+    if (!m_worldValid) return;
+    // The world rotation and scale do not depend on this object's own position.
     m_worldValid = false;
     for (Transform* c : m_children) c->InvalidateWorld();
 }
@@ -70,7 +81,7 @@ void Transform::SetPosition(Vector3 world) {
 void Transform::SetLocalPosition(Vector3 local) {
     if (SameBits(local, m_localPosition)) return;
     m_localPosition = local;
-    InvalidateWorld();
+    InvalidateWorldPosition();
     TouchLayout();
 }
 

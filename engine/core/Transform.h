@@ -113,6 +113,8 @@ private:
     // Marks this subtree's world values stale. A valid transform always has a valid parent,
     // so the walk stops at the first stale one.
     void InvalidateWorld();
+    // Only the local position changed: the kept world rotation and scale stay.
+    void InvalidateWorldPosition();
     void EnsureWorld() const;
     // The local rotation's inverse, kept for the rotation it was made from (points are taken
     // into local space up the whole chain on every SetPosition).
@@ -130,6 +132,8 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::One();
     mutable bool m_worldValid = false;
+    // The world rotation and scale are current (may hold while the position is stale).
+    mutable bool m_worldTurnValid = false;
     mutable Quaternion m_inverseOf;
     mutable Quaternion m_localInverse = Quaternion{}.Inverse();
     bool m_layoutWatched = false;
