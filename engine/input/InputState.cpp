@@ -10,6 +10,8 @@ InputState::InputState() {
 }
 
 void InputState::BeginFrame() {
+    // Nothing applied since the last start and no finger down: every per-frame flag is clear.
+    if (m_begun && m_revision == m_beganAt && m_touches.empty()) return;
     for (std::size_t i = m_touches.size(); i-- > 0;) {
         Touch& t = m_touches[i];
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
@@ -31,6 +33,8 @@ void InputState::BeginFrame() {
         p.up.reset();
     }
     m_padsChanged = false;
+    m_begun = true;
+    m_beganAt = m_revision;
 }
 
 const Touch* InputState::FindTouch(int fingerId) const {

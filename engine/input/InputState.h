@@ -78,6 +78,8 @@ private:
     std::array<Pad, kMaxGamepads> m_pads;
     bool m_padsChanged = false;
     std::uint64_t m_revision = 0;
+    bool m_begun = false;
+    std::uint64_t m_beganAt = 0;  // the event count at the last BeginFrame
 };
 
 }  // namespace engine

@@ -8,6 +8,15 @@
 
 namespace calyx {
 
+namespace {
+
+// Elapsed time never goes below zero, so truncating is the floor (without a libm call per frame).
+int FrameAt(float fElapsed, float fFrameTime, int iLast) {
+    return std::min(static_cast<int>(fElapsed / fFrameTime), iLast);
+}
+
+}  // namespace
+
 void SpriteAnimation::OnCreate() {
     if (!m_kTarget) m_kTarget = GetComponent<engine::SpriteRenderer>();
 }
@@ -68,7 +77,7 @@ engine::Routine SpriteAnimation::OnceRoutine(SpriteAnimationDataPtr kClip, Callb
             while (m_bIsPaused) co_await engine::NextFrame();
             continue;
         }
-        m_iFrame = std::min(static_cast<int>(std::floor(fElapsed / fFrameTime)), iLast);
+        m_iFrame = FrameAt(fElapsed, fFrameTime, iLast);
         Show(m_iFrame);
         co_await engine::NextFrame();
         fElapsed += GetEngine().Time().DeltaTime();
@@ -93,7 +102,7 @@ engine::Routine SpriteAnimation::LoopRoutine(SpriteAnimationDataPtr kClip, Callb
             while (m_bIsPaused) co_await engine::NextFrame();
             continue;
         }
-        m_iFrame = std::min(static_cast<int>(std::floor(fElapsed / fFrameTime)), iLast);
+        m_iFrame = FrameAt(fElapsed, fFrameTime, iLast);
         Show(m_iFrame);
         fElapsed += GetEngine().Time().DeltaTime();
         if (fElapsed >= fLength) {

@@ -252,14 +252,18 @@ bool JsonCursor::Number(JsonNumber& out) {
     } else {
         return Fail();
     }
+    const char* dot = nullptr;
+    bool exponent = false;
     if (m_p < m_end && *m_p == '.') {
         whole = false;
+        dot = m_p;
         ++m_p;
         if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
         while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
     }
     if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
         whole = false;
+        exponent = true;
         ++m_p;
         if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
         if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
@@ -282,11 +286,9 @@ bool JsonCursor::Number(JsonNumber& out) {
     }
     // A plain decimal (no exponent) of at most 15 digits is its digits over a power of ten,
     // both exact in a double, so the one division rounds as strtod rounds.
-    if (!whole) {
-        const char* dot = static_cast<const char*>(std::memchr(start, '.', length));
+    if (dot && !exponent) {
         const std::size_t digits = length - (negative ? 2 : 1);
-        if (dot && digits <= 15 && std::memchr(start, 'e', length) == nullptr &&
-            std::memchr(start, 'E', length) == nullptr) {
+        if (digits <= 15) {
             std::uint64_t v = 0;
             for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c)
                 if (c != dot) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
