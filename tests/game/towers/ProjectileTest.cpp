@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "duskmere/BuildConfig.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/content/ArtManifest.h"
+#include "game/towers/TowerTemplates.h"
 #include "tests/game/towers/TowerMatchFixture.h"
 
 namespace duskmere::test {
@@ -192,4 +196,29 @@ TEST_F(ProjectileTest, StraightShotChasesAFadingTargetAndStopsWhenItIsGone) {
 }
 
 }  // namespace
+// Copies of a projectile share the sprite looked up for the first, until other art is installed.
+TEST(ProjectileArt, CopiesShareTheSpriteAndSeeArtInstalledLater) {
+    engine::Engine engine;
+    RegisterTowerTemplates(engine);
+    const std::string path = GetProjectileTemplateLocation(eTowerType::Base);
+    auto spriteOf = [&]() -> engine::SpritePtr {
+        engine::GameObject* o = engine.Instantiate(path);
+        auto* r = o ? o->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
+        EXPECT_NE(r, nullptr);
+        return r ? r->GetSprite() : nullptr;
+    };
+    const engine::SpritePtr bare = spriteOf();
+    ASSERT_NE(bare, nullptr);
+
+    ArtManifest art;
+    ASSERT_EQ(art.LoadFile(build::kSourceContentDir), "");
+    ArtManifest::Install(engine, art);
+    const engine::SpritePtr drawn = spriteOf();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn, bare);
+    EXPECT_EQ(drawn->SizePixels(), ArtManifest::Of(engine).Sprite("projectiles/base_pellet")->SizePixels());
+    EXPECT_GT(drawn->SizePixels().x, 0.0f);
+    EXPECT_EQ(spriteOf(), drawn);
+}
+
 }  // namespace duskmere::test
