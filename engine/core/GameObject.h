@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -56,14 +57,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its children depth first. Inactive objects are skipped
@@ -134,6 +135,15 @@ private:
     mutable std::uint64_t m_activeSeen = 0;  // the activation serial m_activeCached was read at
     mutable bool m_activeCached = false;  // the engine's walk count when SyncObject last walked it
     Transform m_transform;
+    // A final type is told by its exact type, without walking the class tree.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint64_t m_componentRevision = 0;
 };

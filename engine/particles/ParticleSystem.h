@@ -39,7 +39,7 @@ struct ParticleRange {
 
 enum class SimulationSpace { Local, World };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     ParticleSystem();
 

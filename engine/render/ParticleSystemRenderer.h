@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class ParticleSystemRenderer : public Component {
+class ParticleSystemRenderer final : public Component {
 public:
     const SpritePtr& GetSprite() const { return m_sprite; }
     void SetSprite(SpritePtr sprite) { m_sprite = std::move(sprite); }

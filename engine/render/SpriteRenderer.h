@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     const SpritePtr& GetSprite() const { return m_sprite; }
     void SetSprite(SpritePtr sprite) { m_sprite = std::move(sprite); }

@@ -24,7 +24,7 @@ namespace engine {
 class Engine;
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr Vector2 kDefaultReferenceResolution{1920.0f, 1080.0f};
 

@@ -9,7 +9,7 @@ namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float Alpha() const { return m_alpha; }
     void SetAlpha(float alpha);  // clamped to 0..1

@@ -23,7 +23,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component, private ILayoutWatcher {
+class RectTransform final : public Component, private ILayoutWatcher {
 public:
     Vector2 AnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(Vector2 v);

@@ -1,6 +1,7 @@
 #include "game/towers/TowerTemplates.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -50,30 +51,59 @@ engine::AnimationCurve Arc(float fPeak) {
     return engine::AnimationCurve({{0, 0, 0, 4 * fPeak}, {0.5f, fPeak, 0, 0}, {1, 0, -4 * fPeak, 0}});
 }
 
-void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
+// The projectile's sprite, looked up by name once for its pool's copies rather than once per
+// copy; looked up again when the engine's art is no longer what it was resolved from.
+struct ProjectileArt {
+    const ArtManifest* kArt = nullptr;
+    std::size_t iSprites = 0;
+    engine::SpritePtr kSprite;
+
+    const engine::SpritePtr& For(engine::Engine& kEngine, const char* sName) {
+        const ArtManifest& kNow = ArtManifest::Of(kEngine);
+        if (!kSprite || kArt != &kNow || iSprites != kNow.SpriteCount()) {
+            kArt = &kNow;
+            iSprites = kNow.SpriteCount();
+            kSprite = kNow.Sprite(sName);
+        }
+        return kSprite;
+    }
+};
+
+engine::SpriteRenderer* AddProjectileSprite(engine::Engine& kEngine, engine::Transform* tParent, ProjectileArt& kArt,
+                                            const char* sSprite) {
+    engine::GameObject* o = kEngine.CreateGameObject("Sprite", tParent);
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(kArt.For(kEngine, sSprite));
+    r->SetSortingLayer("Projectiles", sorting::kProjectiles);
+    r->SetSortingOrder(0);
+    return r;
+}
+
+void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind, ProjectileArt& kArt) {
     engine::Engine& kEngine = oRoot.GetEngine();
     engine::Transform* tRoot = oRoot.GetTransform();
+    auto sprite = [&](const char* sSprite) { return AddProjectileSprite(kEngine, tRoot, kArt, sSprite); };
     switch (eKind) {
         case eTowerType::Base: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/base_pellet", 0, sorting::kProjectiles);
+            sprite("projectiles/base_pellet");
             oRoot.AddComponent<Projectile>();
             break;
         }
         case eTowerType::Ice: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/ice_shard", 0, sorting::kProjectiles);
+            sprite("projectiles/ice_shard");
             oRoot.AddComponent<IceProjectile>();
             break;
         }
         case eTowerType::Power: {
             auto* p = oRoot.AddComponent<PowerProjectile>();
-            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/power_orb", 0, sorting::kProjectiles);
+            p->m_rSprite = sprite("projectiles/power_orb");
             p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", ParticleLookOf(kEngine, eParticleLook::PowerTrail));
             p->m_crvHeigh = Arc(0.4f);
             p->m_ePowerHitHaptic = calyx::eHaptic::LightImpact;
             break;
         }
         case eTowerType::Bubble: {
-            AddSprite(kEngine, tRoot, "Sprite", "projectiles/bubble", 0, sorting::kProjectiles);
+            sprite("projectiles/bubble");
             auto* p = oRoot.AddComponent<SlowdownProjectile>();
             p->m_kVFXTrail = AddEffect(kEngine, tRoot, "VFX_Trail", ParticleLookOf(kEngine, eParticleLook::BubbleTrail));
             p->m_crvHeigh = Arc(0.5f);
@@ -82,7 +112,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         }
         case eTowerType::Missile: {
             auto* p = oRoot.AddComponent<MissileProjectile>();
-            p->m_rSprite = AddSprite(kEngine, tRoot, "Sprite", "projectiles/missile", 0, sorting::kProjectiles);
+            p->m_rSprite = sprite("projectiles/missile");
             p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Explosion", ParticleLookOf(kEngine, eParticleLook::Blast));
             p->m_crvHeigh = Arc(1.0f);
             // Full damage at the centre, a third at the edge.
@@ -93,7 +123,7 @@ void BuildProjectile(engine::GameObject& oRoot, eTowerType eKind) {
         }
         case eTowerType::Oil: {
             auto* p = oRoot.AddComponent<OilProjectile>();
-            p->m_spProj = AddSprite(kEngine, tRoot, "Sprite", "projectiles/oil_drop", 0, sorting::kProjectiles);
+            p->m_spProj = sprite("projectiles/oil_drop");
             p->m_kVFXExplosion = AddEffect(kEngine, tRoot, "VFX_Puddle", ParticleLookOf(kEngine, eParticleLook::OilPuddle));
             p->m_crvHeigh = Arc(0.6f);
             break;
@@ -109,7 +139,29 @@ calyx::SpriteAnimationDataPtr ShotClip(engine::Engine& kEngine, eTowerType eKind
                                                 16);
 }
 
-void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour) {
+// The kind's shot clips, one per level, looked up once for the kind's pool rather than once per
+// copy; looked up again when the engine's art is no longer what they were resolved from.
+struct TowerArt {
+    const ArtManifest* kArt = nullptr;
+    std::size_t iSprites = 0;
+    std::size_t iSequences = 0;
+    std::vector<calyx::SpriteAnimationDataPtr> akShots;
+
+    const std::vector<calyx::SpriteAnimationDataPtr>& Shots(engine::Engine& kEngine, eTowerType eKind, std::size_t uLevels) {
+        const ArtManifest& kNow = ArtManifest::Of(kEngine);
+        if (akShots.size() != uLevels || kArt != &kNow || iSprites != kNow.SpriteCount() ||
+            iSequences != kNow.SequenceCount()) {
+            kArt = &kNow;
+            iSprites = kNow.SpriteCount();
+            iSequences = kNow.SequenceCount();
+            akShots.clear();
+            for (std::size_t i = 0; i < uLevels; ++i) akShots.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
+        }
+        return akShots;
+    }
+};
+
+void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour, TowerArt& kArt) {
     engine::Engine& kEngine = oRoot.GetEngine();
     engine::Transform* tRoot = oRoot.GetTransform();
     engine::SpriteRenderer* kRear = AddSprite(kEngine, tRoot, "CrackRear", "", 0);
@@ -128,7 +180,7 @@ void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviou
     kTower->m_rInhibitDome = kDome;
     kTower->m_kAnimator = kAnimator;
     const std::size_t uLevels = std::max<std::size_t>(TowerDataManager::GetTower(eKind).Levels().size(), 1);
-    for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
+    kTower->m_akAnimationShot = kArt.Shots(kEngine, eKind, uLevels);
     kSprite->SetSprite(kTower->m_akAnimationShot.front()->m_asFrames.back());
     if (auto sndShot = Clip(kEngine, "Towers/" + std::string(ToString(eKind)) + "/Shot"))
         kTower->ma_sndTowerShot.m_akVariants = {sndShot};
@@ -157,9 +209,13 @@ std::string GetProjectileTemplateLocation(eTowerType eTower) {
 void RegisterTowerTemplate(engine::Engine& kEngine, eTowerType eTower, TowerBehaviourFactory fnBehaviour) {
     const std::string sProjectile = GetProjectileTemplateLocation(eTower);
     if (!sProjectile.empty())
-        kEngine.Templates().Register(sProjectile, [eTower](engine::GameObject& o) { BuildProjectile(o, eTower); });
+        kEngine.Templates().Register(sProjectile, [eTower, kArt = std::make_shared<ProjectileArt>()](engine::GameObject& o) {
+            BuildProjectile(o, eTower, *kArt);
+        });
     kEngine.Templates().Register(TowerDataManager::GetTemplateLocation(eTower),
-                                 [eTower, fnBehaviour](engine::GameObject& o) { BuildTower(o, eTower, fnBehaviour); });
+                                 [eTower, fnBehaviour, kArt = std::make_shared<TowerArt>()](engine::GameObject& o) {
+                                     BuildTower(o, eTower, fnBehaviour, *kArt);
+                                 });
 }
 
 void RegisterTowerTemplates(engine::Engine& kEngine) {

@@ -318,3 +318,24 @@ TEST(Activation, ABuildStartedByAHookReachesObjectsTheOuterBuildHadDone) {
     EXPECT_EQ(journal, (Journal{"root.Create", "root.Enable", "trigger.Create", "trigger.Enable", "sleeper.Create",
                                 "sleeper.Enable"}));
 }
+
+namespace {
+class Shape : public Component {};
+class Round : public Shape {};
+class Mark final : public Component {};
+}  // namespace
+
+// A final type is found by its exact type, a base through its derived types, on one object.
+TEST_F(Lifecycle, ComponentsAreFoundByFinalAndBaseTypes) {
+    GameObject* go = engine.CreateGameObject("Mixed");
+    Round* round = go->AddComponent<Round>();
+    Mark* first = go->AddComponent<Mark>();
+    Shape* shape = go->AddComponent<Shape>();
+    Mark* second = go->AddComponent<Mark>();
+    EXPECT_EQ(go->GetComponent<Mark>(), first);
+    EXPECT_EQ(go->GetComponents<Mark>(), (std::vector<Mark*>{first, second}));
+    EXPECT_EQ(go->GetComponent<Shape>(), round);
+    EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{round, shape}));
+    EXPECT_EQ(go->GetComponent<Round>(), round);
+    EXPECT_EQ(engine.CreateGameObject("Empty")->GetComponent<Mark>(), nullptr);
+}
