@@ -1,6 +1,7 @@
 #include "game/towers/TowerTemplates.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -138,7 +139,29 @@ calyx::SpriteAnimationDataPtr ShotClip(engine::Engine& kEngine, eTowerType eKind
                                                 16);
 }
 
-void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour) {
+// The kind's shot clips, one per level, looked up once for the kind's pool rather than once per
+// copy; looked up again when the engine's art is no longer what they were resolved from.
+struct TowerArt {
+    const ArtManifest* kArt = nullptr;
+    std::size_t iSprites = 0;
+    std::size_t iSequences = 0;
+    std::vector<calyx::SpriteAnimationDataPtr> akShots;
+
+    const std::vector<calyx::SpriteAnimationDataPtr>& Shots(engine::Engine& kEngine, eTowerType eKind, std::size_t uLevels) {
+        const ArtManifest& kNow = ArtManifest::Of(kEngine);
+        if (akShots.size() != uLevels || kArt != &kNow || iSprites != kNow.SpriteCount() ||
+            iSequences != kNow.SequenceCount()) {
+            kArt = &kNow;
+            iSprites = kNow.SpriteCount();
+            iSequences = kNow.SequenceCount();
+            akShots.clear();
+            for (std::size_t i = 0; i < uLevels; ++i) akShots.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
+        }
+        return akShots;
+    }
+};
+
+void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviourFactory& fnBehaviour, TowerArt& kArt) {
     engine::Engine& kEngine = oRoot.GetEngine();
     engine::Transform* tRoot = oRoot.GetTransform();
     engine::SpriteRenderer* kRear = AddSprite(kEngine, tRoot, "CrackRear", "", 0);
@@ -157,7 +180,7 @@ void BuildTower(engine::GameObject& oRoot, eTowerType eKind, const TowerBehaviou
     kTower->m_rInhibitDome = kDome;
     kTower->m_kAnimator = kAnimator;
     const std::size_t uLevels = std::max<std::size_t>(TowerDataManager::GetTower(eKind).Levels().size(), 1);
-    for (std::size_t i = 0; i < uLevels; ++i) kTower->m_akAnimationShot.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
+    kTower->m_akAnimationShot = kArt.Shots(kEngine, eKind, uLevels);
     kSprite->SetSprite(kTower->m_akAnimationShot.front()->m_asFrames.back());
     if (auto sndShot = Clip(kEngine, "Towers/" + std::string(ToString(eKind)) + "/Shot"))
         kTower->ma_sndTowerShot.m_akVariants = {sndShot};
@@ -190,7 +213,9 @@ void RegisterTowerTemplate(engine::Engine& kEngine, eTowerType eTower, TowerBeha
             BuildProjectile(o, eTower, *kArt);
         });
     kEngine.Templates().Register(TowerDataManager::GetTemplateLocation(eTower),
-                                 [eTower, fnBehaviour](engine::GameObject& o) { BuildTower(o, eTower, fnBehaviour); });
+                                 [eTower, fnBehaviour, kArt = std::make_shared<TowerArt>()](engine::GameObject& o) {
+                                     BuildTower(o, eTower, fnBehaviour, *kArt);
+                                 });
 }
 
 void RegisterTowerTemplates(engine::Engine& kEngine) {

@@ -24,7 +24,7 @@ class SpawnAnticipation;
 class SpawnManager;
 class SpawnPoint;
 
-class SpawnAnticipationManager : public engine::Component {
+class SpawnAnticipationManager final : public engine::Component {
 public:
     static constexpr std::size_t mk_iSectors = static_cast<std::size_t>(SpawnAnticipationCardinal::COUNT);
 

@@ -19,7 +19,7 @@ class IMatchStore;
 class Slot;
 class SpawnPoint;
 
-class SpawnManager : public BaseGameplayManager {
+class SpawnManager final : public BaseGameplayManager {
 public:
     // (wave index)
     engine::Event<int> OnWavePreparationStarted;

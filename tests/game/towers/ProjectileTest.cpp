@@ -5,6 +5,8 @@
 #include "duskmere/BuildConfig.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/ArtManifest.h"
+#include "game/towers/BaseTower.h"
+#include "game/towers/TowerDataManager.h"
 #include "game/towers/TowerTemplates.h"
 #include "tests/game/towers/TowerMatchFixture.h"
 
@@ -219,6 +221,30 @@ TEST(ProjectileArt, CopiesShareTheSpriteAndSeeArtInstalledLater) {
     EXPECT_EQ(drawn->SizePixels(), ArtManifest::Of(engine).Sprite("projectiles/base_pellet")->SizePixels());
     EXPECT_GT(drawn->SizePixels().x, 0.0f);
     EXPECT_EQ(spriteOf(), drawn);
+}
+
+// A tower kind's copies share the shot clips looked up for the first, until other art is installed.
+TEST(ProjectileArt, TowerCopiesShareShotClipsAndSeeArtInstalledLater) {
+    engine::Engine engine;
+    RegisterTowerTemplates(engine);
+    const std::string path = TowerDataManager::GetTemplateLocation(eTowerType::Base);
+    auto firstShotOf = [&]() -> calyx::SpriteAnimationDataPtr {
+        engine::GameObject* o = engine.Instantiate(path);
+        BaseTower* t = o ? o->GetComponent<BaseTower>() : nullptr;
+        EXPECT_NE(t, nullptr);
+        return t && !t->m_akAnimationShot.empty() ? t->m_akAnimationShot.front() : nullptr;
+    };
+    const auto still = firstShotOf();
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->m_asFrames.size(), 1u);
+
+    ArtManifest art;
+    ASSERT_EQ(art.LoadFile(build::kSourceContentDir), "");
+    ArtManifest::Install(engine, art);
+    const auto shot = firstShotOf();
+    EXPECT_EQ(shot, ArtManifest::Of(engine).Clip("towers/Base/shot_0"));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(firstShotOf(), shot);
 }
 
 }  // namespace duskmere::test
