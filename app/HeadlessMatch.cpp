@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/MatchSetup.h"
 #include "app/HeadlessText.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/profile/DataManager.h"
@@ -22,6 +24,9 @@ namespace {
 
 // Frames the match scene may take to load before the run gives up (ten seconds).
 constexpr int kMaxLoadingFrames = 600;
+// After a second of play the save's cipher is made ready on another thread, so the save at
+// the end does not wait for it; a run that stops sooner (a start check) never pays for it.
+constexpr int kPrepareSaveAtFrame = 60;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderSanitizer = true;
@@ -101,8 +106,10 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     // Pauses hold the match clock; a run that pauses for ever still ends.
     const double maxFrames = limitSeconds * 60.0 * 4.0 + 600.0;
     BotContext context{engine, *match, botInput, 0};
+    std::jthread prepareSave;
     while (!summary.Result() && matchRef && matchRef->GameTimer() < limitSeconds && summary.Frames() < maxFrames) {
         context.iFrame = summary.Frames();
+        if (context.iFrame == kPrepareSaveAtFrame) prepareSave = std::jthread([] { engine::Crypto::Prepare(); });
         // A replay acts alone.
         if (!replay) bot->Step(context);
         engine.Step();
@@ -110,6 +117,8 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     }
     engine.SetInputSource(nullptr);
     engine.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
+
+    if (prepareSave.joinable()) prepareSave.join();
 
     int exitCode = 0;
     if (recorder && !WriteRecordingFile(recorder->Recording(), *o.record, err)) exitCode = 1;

@@ -123,6 +123,8 @@ std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view cipher, std::s
     return RunCipher(false, cipher, key, iv);
 }
 
+void Crypto::Prepare() { static_cast<void>(Lib()); }
+
 Crypto::Sha1Digest Crypto::Sha1(std::string_view data) {
     Sha1Digest digest{};
     unsigned int size = 0;

@@ -26,6 +26,10 @@ public:
 
     static Sha1Digest Sha1(std::string_view data);
 
+    // Loads libcrypto and fetches the cipher and digest now, so that a later save does not
+    // wait for them (they cost about as much as a thousand match frames). Any thread.
+    static void Prepare();
+
     static std::string Base64Encode(std::string_view bytes);
     // Strict: length a multiple of four, only alphabet characters, '=' only as the final
     // one or two, unused bits of the last group zero. Anything else gives nullopt.

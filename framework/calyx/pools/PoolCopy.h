@@ -19,14 +19,27 @@ inline engine::GameObject* CopyObject(const engine::GameObject& oTemplate, engin
 }
 
 // The component of the copy that stands where oToClone stands on the template's object.
+// Counted in place rather than through component lists: every pool element is made this way.
 template <class T>
 T* CorrespondingComponent(const T& oToClone, const engine::GameObject& oCopy) {
-    std::vector<T*> aOriginal = oToClone.GetGameObject()->template GetComponents<T>();
-    std::size_t i = 0;
-    while (i < aOriginal.size() && aOriginal[i] != &oToClone) ++i;
-    std::vector<T*> aCopy = oCopy.GetComponents<T>();
-    if (i < aCopy.size()) return aCopy[i];
-    return aCopy.empty() ? nullptr : aCopy.front();
+    const engine::GameObject& oOriginal = *oToClone.GetGameObject();
+    std::size_t i = 0;  // how many components of type T come before it
+    for (std::size_t c = 0; c < oOriginal.ComponentCount(); ++c) {
+        const T* t = dynamic_cast<const T*>(oOriginal.GetComponentAt(c));
+        if (!t) continue;
+        if (t == &oToClone) break;
+        ++i;
+    }
+    T* kFirst = nullptr;
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < oCopy.ComponentCount(); ++c) {
+        T* t = dynamic_cast<T*>(oCopy.GetComponentAt(c));
+        if (!t) continue;
+        if (n == i) return t;
+        if (!kFirst) kFirst = t;
+        ++n;
+    }
+    return kFirst;
 }
 
 template <class T>

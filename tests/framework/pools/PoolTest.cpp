@@ -267,4 +267,32 @@ TEST_F(PoolFixture, OrtolanPoolSetActiveFlagAndSizeZero) {
 }
 
 }  // namespace
+struct Other : engine::Component {};
+
+// A copy's component is the one standing where the template's stands among those of its type.
+TEST(PoolCopy, CorrespondingComponentCountsOnlyItsType) {
+    engine::Engine eng;
+    eng.Templates().Register("Test/Mixed", [](GameObject& root) {
+        root.AddComponent<Pooled>();
+        root.AddComponent<Other>();
+        root.AddComponent<Pooled>();
+        root.AddComponent<Pooled>();
+    });
+    GameObject* original = eng.Instantiate("Test/Mixed");
+    GameObject* copy = eng.Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<Pooled*> from = original->GetComponents<Pooled>();
+    const std::vector<Pooled*> to = copy->GetComponents<Pooled>();
+    ASSERT_EQ(from.size(), 3u);
+    ASSERT_EQ(to.size(), 3u);
+    for (std::size_t i = 0; i < from.size(); ++i) EXPECT_EQ(pooling::CorrespondingComponent(*from[i], *copy), to[i]) << i;
+    EXPECT_EQ(pooling::CorrespondingComponent(*original->GetComponent<Other>(), *copy), copy->GetComponent<Other>());
+    // A copy with fewer of them gives its first; one with none gives nothing.
+    GameObject* fewer = eng.CreateGameObject("Fewer");
+    fewer->AddComponent<Other>();
+    Pooled* only = fewer->AddComponent<Pooled>();
+    EXPECT_EQ(pooling::CorrespondingComponent(*from[2], *fewer), only);
+    EXPECT_EQ(pooling::CorrespondingComponent(*from[0], *eng.CreateGameObject("None")), nullptr);
+}
+
 }  // namespace calyx
