@@ -4,7 +4,6 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 #include "app/MatchSetup.h"
 #include "app/HeadlessText.h"
@@ -12,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
-#include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/profile/DataManager.h"
@@ -24,8 +22,8 @@ namespace {
 
 // Frames the match scene may take to load before the run gives up (ten seconds).
 constexpr int kMaxLoadingFrames = 600;
-// After a second of play the save's cipher is made ready on another thread, so the save at
-// the end does not wait for it; a run that stops sooner (a start check) never pays for it.
+// A match without a profile to read gets the save's cipher ready after a second of play, so
+// the save at the end does not wait for it; a run that stops sooner never pays for it.
 constexpr int kPrepareSaveAtFrame = 60;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -106,10 +104,9 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     // Pauses hold the match clock; a run that pauses for ever still ends.
     const double maxFrames = limitSeconds * 60.0 * 4.0 + 600.0;
     BotContext context{engine, *match, botInput, 0};
-    std::jthread prepareSave;
     while (!summary.Result() && matchRef && matchRef->GameTimer() < limitSeconds && summary.Frames() < maxFrames) {
         context.iFrame = summary.Frames();
-        if (context.iFrame == kPrepareSaveAtFrame) prepareSave = std::jthread([] { engine::Crypto::Prepare(); });
+        if (context.iFrame == kPrepareSaveAtFrame) PrepareSaveCipher(prepared);
         // A replay acts alone.
         if (!replay) bot->Step(context);
         engine.Step();
@@ -118,7 +115,7 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     engine.SetInputSource(nullptr);
     engine.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60.0f));
 
-    if (prepareSave.joinable()) prepareSave.join();
+    if (prepared.saveCipher.joinable()) prepared.saveCipher.join();
 
     int exitCode = 0;
     if (recorder && !WriteRecordingFile(recorder->Recording(), *o.record, err)) exitCode = 1;

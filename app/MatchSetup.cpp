@@ -1,11 +1,13 @@
 #include "app/MatchSetup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "app/Commands.h"
 #include "app/Simulator.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "framework/calyx/persistence/SaveLoad.h"
@@ -59,6 +61,11 @@ int PrepareMatch(const Options& o, std::optional<int> level, engine::Engine& eng
     auto contentDir = ResolveContentDir(o, err);
     if (!contentDir) return 2;
     out.contentDir = *contentDir;
+    // A profile to read or write soon: its cipher gets ready while the content loads.
+    std::error_code ec;
+    const std::string save = calyx::SaveLoad::FilePath();
+    if (o.arrivalProfile || std::filesystem::exists(save, ec) || std::filesystem::exists(save + ".bak", ec))
+        PrepareSaveCipher(out);
     ContentLoadResult loaded = ContentLoader::Load(out.contentDir);
     if (!loaded.Ok()) {
         err << loaded.Summary() << '\n';
@@ -147,6 +154,10 @@ bool StartThroughStartScreen(engine::Engine& engine, GameplayManager& match) {
     }
     if (ref) ref->OnMatchStart.Unsubscribe(token);
     return started;
+}
+
+void PrepareSaveCipher(PreparedMatch& match) {
+    if (!match.saveCipher.joinable()) match.saveCipher = std::jthread([] { engine::Crypto::Prepare(); });
 }
 
 void StartPreparedMatch(GameplayManager& match) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "engine/core/Object.h"
@@ -29,7 +30,13 @@ struct PreparedMatch {
     std::shared_ptr<const ContentLibrary> content;
     int level = 0;
     engine::Ref<GameplayManager> match;
+    // Gets the save's cipher ready beside the main thread (PrepareSaveCipher).
+    std::jthread saveCipher;
 };
+
+// Starts getting the save's cipher ready on another thread, once per match, so that the
+// first read or save of the profile finds libcrypto loaded instead of waiting for it.
+void PrepareSaveCipher(PreparedMatch& match);
 
 // Loads the content and the profile, registers the game with the engine (its clock, seed
 // and input source already set) and loads the match scene of level, or of the profile's
