@@ -12,6 +12,7 @@
 #include "engine/input/EventInputSource.h"
 #include "engine/input/InputRecording.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Sanitizer.h"
 #include "framework/calyx/persistence/SaveLoad.h"
 #include "game/profile/DataManager.h"
 #include "game/bots/IBot.h"
@@ -25,18 +26,6 @@ constexpr int kMaxLoadingFrames = 600;
 // A match without a profile to read gets the save's cipher ready after a second of play, so
 // the save at the end does not wait for it; a run that stops sooner never pays for it.
 constexpr int kPrepareSaveAtFrame = 60;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderSanitizer = true;
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
 
 }  // namespace
 
@@ -131,7 +120,7 @@ int RunHeadlessMatch(const Options& o, std::ostream& out, std::ostream& err, std
     err.flush();
     // Everything the run owes is written: the process ends next, and the system takes the
     // scene back faster than its destroy hooks would (none of them writes anything out).
-    if (atEnd == EngineAtEnd::LeaveToProcessExit && !kUnderSanitizer) static_cast<void>(owned.release());
+    if (atEnd == EngineAtEnd::LeaveToProcessExit && !engine::kUnderAddressSanitizer) static_cast<void>(owned.release());
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Sanitizer.h"
 
 namespace engine {
 
@@ -73,17 +74,7 @@ BlockPool::~BlockPool() { t_poolOpen = false; }
 std::size_t SizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
 
 // The sanitizers see every frame as its own allocation, so use-after-free stays visible.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-#else
-constexpr bool kRecycle = true;
-#endif
+constexpr bool kRecycle = !kUnderAddressSanitizer;
 
 void* Cut(BlockPool& pool, std::size_t bytes) {
     if (pool.arenaLeft < bytes) {
