@@ -109,14 +109,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     // A move keeps the rect, and the children's places depend on nothing else of it: placing
     // this element now is all the next pass would do, so nothing is marked for it.
     if (!SameBits(old, v)) GetEngine().TouchLayout();
-    const Vector2 placed = ref + v;
-    if (placed != local.xy()) {
-        m_writing = true;
-        t->SetLocalPosition({placed.x, placed.y, local.z});
-        m_writing = false;
-    }
-    m_written = placed;
-    m_hasWritten = true;
+    Place(*t, local, ref + v);
 }
 
 void RectTransform::SetLocalRotationZ(float degrees) { GetTransform()->SetLocalEulerAngles({0, 0, degrees}); }
@@ -211,10 +204,13 @@ void RectTransform::SyncSelf() const {
     Vector2 ref = AnchorReference();
     // Someone moved the Transform itself: that place is the new anchored position.
     if (!m_hasWritten || local.xy() != m_written) m_anchoredPosition = local.xy() - ref;
-    Vector2 placed = ref + m_anchoredPosition;
+    Place(*t, local, ref + m_anchoredPosition);
+}
+
+void RectTransform::Place(Transform& t, Vector3 local, Vector2 placed) const {
     if (placed != local.xy()) {
         m_writing = true;
-        t->SetLocalPosition({placed.x, placed.y, local.z});
+        t.SetLocalPosition({placed.x, placed.y, local.z});
         m_writing = false;
     }
     m_written = placed;

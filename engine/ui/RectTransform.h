@@ -89,6 +89,8 @@ private:
     // Local position of the pivot for an anchored position, in the parent's local space.
     Vector2 AnchorReference() const;
     void SyncSelf() const;
+    // Writes placed into the Transform's local x and y (keeping z) as this element's own write.
+    void Place(Transform& t, Vector3 local, Vector2 placed) const;
     void Relayout(bool changed);
     void OnLayoutInputChanged() override;
     void ForgetChangedChildren() const;

@@ -86,11 +86,11 @@ bool JsonCursor::BeginObject() {
     return true;
 }
 
-bool JsonCursor::NextMember(std::string& key) {
+bool JsonCursor::Next(char close) {
     if (!m_ok) return false;
     SkipSpace();
     if (m_p == m_end) return Fail();
-    if (*m_p == '}') {
+    if (*m_p == close) {
         ++m_p;
         --m_depth;
         m_first = false;
@@ -99,9 +99,14 @@ bool JsonCursor::NextMember(std::string& key) {
     if (!m_first) {
         if (*m_p != ',') return Fail();
         ++m_p;
-        SkipSpace();
     }
     m_first = false;
+    return true;
+}
+
+bool JsonCursor::NextMember(std::string& key) {
+    if (!Next('}')) return false;
+    SkipSpace();
     if (m_p == m_end || *m_p != '"' || !String(key)) return Fail();
     SkipSpace();
     if (m_p == m_end || *m_p != ':') return Fail();
@@ -116,23 +121,7 @@ bool JsonCursor::BeginArray() {
     return true;
 }
 
-bool JsonCursor::NextItem() {
-    if (!m_ok) return false;
-    SkipSpace();
-    if (m_p == m_end) return Fail();
-    if (*m_p == ']') {
-        ++m_p;
-        --m_depth;
-        m_first = false;
-        return false;
-    }
-    if (!m_first) {
-        if (*m_p != ',') return Fail();
-        ++m_p;
-    }
-    m_first = false;
-    return true;
-}
+bool JsonCursor::NextItem() { return Next(']'); }
 
 bool JsonCursor::Literal(std::string_view word) {
     SkipSpace();

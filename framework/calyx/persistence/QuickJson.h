@@ -66,6 +66,9 @@ public:
     bool Finish();
 
 private:
+    // Past a comma before the next member or item: false at the container's close (consumed)
+    // or on bad text.
+    bool Next(char close);
     friend class JsonDocumentReader;
     bool Fail() { return m_ok = false; }
     void SkipSpace() {
