@@ -163,7 +163,7 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
     std::vector<SequenceRecord> sequences;
     std::string sFrameNames;  // every frame name, one after another
     std::vector<std::pair<std::size_t, std::size_t>> frames;  // (start, length) in sFrameNames
-    std::string key, scratch;
+    std::string_view key, frameName;  // the input's text where it holds no escape
     float fDefaultPPU = 100.0f;
     bool bPPU = false, bSprites = false, bSequences = false;
 
@@ -182,7 +182,7 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
         SpriteRecord r;
         bool bName = false;
         if (!c.BeginObject()) return false;
-        while (c.NextMember(key)) {
+        while (c.NextMemberView(key)) {
             calyx::JsonNumber n;
             if (key == "name") {
                 if (!c.String(r.sName)) return false;
@@ -207,7 +207,7 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
         SequenceRecord q;
         bool bName = false, bFrames = false, bFPS = false;
         if (!c.BeginObject()) return false;
-        while (c.NextMember(key)) {
+        while (c.NextMemberView(key)) {
             if (key == "name") {
                 if (!c.String(q.sName)) return false;
                 bName = true;
@@ -216,9 +216,9 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
                 bFrames = true;
                 q.iFirstFrame = frames.size();
                 while (c.NextItem()) {
-                    if (!c.String(scratch)) return false;
-                    frames.emplace_back(sFrameNames.size(), scratch.size());
-                    sFrameNames += scratch;
+                    if (!c.StringView(frameName)) return false;
+                    frames.emplace_back(sFrameNames.size(), frameName.size());
+                    sFrameNames += frameName;
                 }
                 q.iFrames = frames.size() - q.iFirstFrame;
                 if (!c.Ok() || q.iFrames == 0) return false;
@@ -239,7 +239,7 @@ bool ArtManifest::ReadQuick(std::string_view sText) {
     };
 
     if (!c.BeginObject()) return false;
-    while (c.NextMember(key)) {
+    while (c.NextMemberView(key)) {
         if (key == "pixelsPerUnit") {
             calyx::JsonNumber n;
             if (bPPU || !number(cb::kPixelsPerUnit, n)) return false;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The parsed file, or none with an error naming it.
-std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, std::vector<ContentError>& errors) {
+std::optional<calyx::JsonTree> ReadJsonFile(const fs::path& dir, const std::string& sFile, std::vector<ContentError>& errors) {
     std::error_code ec;
     fs::path path = dir / sFile;
     if (!fs::is_regular_file(path, ec)) {
@@ -33,10 +33,9 @@ std::optional<json> ReadJsonFile(const fs::path& dir, const std::string& sFile, 
         errors.push_back({sFile, "", "cannot be read"});
         return std::nullopt;
     }
-    const std::string& all = *text;
-    if (std::optional<json> quick = calyx::QuickParseJson(all)) return quick;
+    if (std::optional<calyx::JsonTree> quick = calyx::JsonTree::Parse(*text)) return quick;
     try {
-        return json::parse(all);
+        return calyx::JsonTree(json::parse(*text));
     } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         // The library's message carries the line and column.
         std::string what = e.what();
@@ -65,10 +64,10 @@ std::vector<Record> LoadKindTable(const fs::path& dir, const std::string& sFile,
     auto j = ReadJsonFile(dir, sFile, errors);
     if (!j) return table;
     ContentReader r(sFile, errors);
-    const json* list = r.ReadRootList(*j, sListKey);
+    const calyx::JsonValue* list = r.ReadRootList(j->Root(), sListKey);
     if (!list) return table;
     std::array<std::optional<std::size_t>, N> firstAt;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    for (std::size_t i = 0; i < list->Size(); ++i) {
         std::string path = ContentReader::Index(std::string(sListKey), i);
         Record record = read(r, (*list)[i], path);
         int k = static_cast<int>(kindOf(record));
@@ -105,7 +104,7 @@ std::vector<BoardData> LoadBoards(const fs::path& dir, std::vector<ContentError>
         auto j = ReadJsonFile(dir, file, errors);
         if (!j) continue;
         ContentReader r(file, errors);
-        boards.push_back(r.ReadBoard(*j, fs::path(name).stem().string()));
+        boards.push_back(r.ReadBoard(j->Root(), fs::path(name).stem().string()));
     }
     return boards;
 }
@@ -199,15 +198,15 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
 
     library->m_akEnemies = LoadKindTable<EnemyData>(
         sContentDir, "enemies.json", "enemies", kEnemyTypeNames, errors,
-        [](ContentReader& r, const json& j, const std::string& p) { return r.ReadEnemy(j, p); },
+        [](ContentReader& r, const calyx::JsonValue& j, const std::string& p) { return r.ReadEnemy(j, p); },
         [](const EnemyData& d) { return d.EnemyType(); }, "enemyType");
     library->m_akTowers = LoadKindTable<TowerData>(
         sContentDir, "towers.json", "towers", kTowerTypeNames, errors,
-        [](ContentReader& r, const json& j, const std::string& p) { return r.ReadTower(j, p); },
+        [](ContentReader& r, const calyx::JsonValue& j, const std::string& p) { return r.ReadTower(j, p); },
         [](const TowerData& d) { return d.TowerType(); }, "towerType");
     library->m_akPowerUps = LoadKindTable<PowerUpData>(
         sContentDir, "powerups.json", "powerUps", kPowerUpTypeNames, errors,
-        [](ContentReader& r, const json& j, const std::string& p) { return r.ReadPowerUp(j, p); },
+        [](ContentReader& r, const calyx::JsonValue& j, const std::string& p) { return r.ReadPowerUp(j, p); },
         [](const PowerUpData& d) { return d.PowerUpType(); }, "powerUpType");
 
     // Boards whose files exist, so a broken board is not reported again as missing.
@@ -226,7 +225,7 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
     if (!artProblem.empty()) AddPrefixedErrors(sContentDir, {artProblem}, errors);
     library->m_akParticleLooks = LoadKindTable<ParticleLook>(
         sContentDir, "particles.json", "looks", kParticleLookNames, errors,
-        [](ContentReader& r, const json& j, const std::string& p) { return r.ReadParticleLook(j, p); },
+        [](ContentReader& r, const calyx::JsonValue& j, const std::string& p) { return r.ReadParticleLook(j, p); },
         [](const ParticleLook& d) { return d.eLook; }, "look");
     // A look's sprite must be in the art, or the effect would draw the missing-art colour
     // (not checked against art that failed to load: that is reported once already).
@@ -240,10 +239,10 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
     const std::string indexFile = "levels/index.json";
     if (auto index = ReadJsonFile(sContentDir, indexFile, errors)) {
         ContentReader ri(indexFile, errors);
-        if (const json* list = ri.ReadRootList(*index, "levels")) {
-            if (list->empty()) ri.Error("levels", "the index lists no level");
+        if (const calyx::JsonValue* list = ri.ReadRootList(index->Root(), "levels")) {
+            if (list->Empty()) ri.Error("levels", "the index lists no level");
             std::set<std::string> seen;
-            for (std::size_t i = 0; i < list->size(); ++i) {
+            for (std::size_t i = 0; i < list->Size(); ++i) {
                 std::string path = ContentReader::Index("levels", i);
                 std::string name;
                 if (!ri.ReadString((*list)[i], path, name)) continue;
@@ -259,7 +258,7 @@ ContentLoadResult ContentLoader::Load(const fs::path& sContentDir) {
                 auto j = ReadJsonFile(sContentDir, file, errors);
                 if (!j) continue;
                 ContentReader r(file, errors);
-                LevelData level = r.ReadLevel(*j);
+                LevelData level = r.ReadLevel(j->Root());
                 CheckLevelAgainstBoard(r, level, *library, boardNames);
                 library->m_akLevels.push_back(std::move(level));
             }

@@ -15,7 +15,7 @@
 
 namespace duskmere {
 
-using nlohmann::json;
+using json = calyx::JsonValue;
 namespace cb = content_bounds;
 
 namespace {
@@ -27,11 +27,11 @@ bool IsLeader(eEnemyType e) {
 template <class E, std::size_t N>
 bool ReadKindValue(ContentReader& r, const json& v, const std::string& sPath, E& out,
                    const std::array<std::string_view, N>& names, std::string_view sLabel) {
-    if (!v.is_string()) {
+    if (!v.IsString()) {
         r.Error(sPath, fmt::format("expected a {} kind name, got {}", sLabel, ContentReader::TypeName(v)));
         return false;
     }
-    const auto& s = v.get_ref<const std::string&>();
+    const auto& s = v.Str();
     auto kind = EnumFromName<E>(names, s);
     if (!kind) {
         r.Error(sPath, fmt::format("unknown {} kind \"{}\"", sLabel, s));
@@ -43,20 +43,20 @@ bool ReadKindValue(ContentReader& r, const json& v, const std::string& sPath, E&
 
 // ReadFloat's and ReadInt's reading where it succeeds; false where they report a problem.
 bool FloatValue(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
+    if (!v.IsNumber()) return false;
+    const double d = v.As<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
 
 bool IntValue(const json& v, int& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                               : (v.get<std::int64_t>() > std::numeric_limits<int>::max() ||
-                                  v.get<std::int64_t>() < std::numeric_limits<int>::min()))
+    if (!v.IsWhole()) return false;
+    if (v.IsUnsigned() ? v.As<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : (v.As<std::int64_t>() > std::numeric_limits<int>::max() ||
+                                  v.As<std::int64_t>() < std::numeric_limits<int>::min()))
         return false;
-    out = v.get<int>();
+    out = v.As<int>();
     return true;
 }
 
@@ -75,14 +75,14 @@ class ContentReader::Object {
 public:
     Object(ContentReader& r, const json& j, std::string sPath, std::initializer_list<std::string_view> known)
         : m_r(r), m_j(j), m_sPath(std::move(sPath)) {
-        if (!j.is_object()) {
+        if (!j.IsObject()) {
             m_r.Error(m_sPath, "expected an object, got " + TypeName(j));
             m_bOk = false;
             return;
         }
-        for (const auto& [key, value] : j.items())
-            if (std::find(known.begin(), known.end(), key) == known.end())
-                m_r.Error(Join(m_sPath, key), "unknown field");
+        for (const json& member : j)
+            if (std::find(known.begin(), known.end(), member.Key()) == known.end())
+                m_r.Error(Join(m_sPath, member.Key()), "unknown field");
     }
 
     bool Ok() const { return m_bOk; }
@@ -91,12 +91,12 @@ public:
     // The value, or null when absent (a null value counts as absent).
     const json* Get(std::string_view sKey, bool bRequired) const {
         if (!m_bOk) return nullptr;
-        auto it = m_j.find(sKey);
-        if (it == m_j.end() || it->is_null()) {
+        const json* it = m_j.Find(sKey);
+        if (!it || it->IsNull()) {
             if (bRequired) m_r.Error(Path(sKey), "missing field");
             return nullptr;
         }
-        return &*it;
+        return it;
     }
 
     // A sound value is read without its path; only a problem needs the path to be named.
@@ -110,8 +110,8 @@ public:
     }
     bool String(std::string_view sKey, std::string& out, bool bRequired) {
         const json* v = Get(sKey, bRequired);
-        if (v && v->is_string()) {
-            out = v->get_ref<const std::string&>();
+        if (v && v->IsString()) {
+            out = v->Str();
             return true;
         }
         return v && m_r.ReadString(*v, Path(sKey), out);
@@ -127,7 +127,7 @@ public:
     }
     const json* Array(std::string_view sKey, bool bRequired) {
         const json* v = Get(sKey, bRequired);
-        if (v && !v->is_array()) {
+        if (v && !v->IsArray()) {
             m_r.Error(Path(sKey), "expected an array, got " + TypeName(*v));
             return nullptr;
         }
@@ -214,17 +214,17 @@ void ContentReader::Error(std::string sField, std::string sProblem) {
 }
 
 std::string ContentReader::TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "an unsupported value";
+    switch (v.GetType()) {
+        case json::Type::Null: return "null";
+        case json::Type::Boolean: return "a boolean";
+        case json::Type::Integer:
+        case json::Type::Unsigned: return "an integer";
+        case json::Type::Float: return "a number";
+        case json::Type::String: return "a string";
+        case json::Type::Array: return "an array";
+        case json::Type::Object: return "an object";
     }
+    return "an unsupported value";
 }
 
 // Field paths are made for every field read, so they are built in one allocation.
@@ -259,17 +259,17 @@ template void ContentReader::CheckBound(const std::string&, float, const cb::Bou
 template void ContentReader::CheckBound(const std::string&, int, const cb::Bound&);
 
 bool ContentReader::CheckCount(const json& list, const std::string& sPath, std::size_t max) {
-    if (list.size() <= max) return true;
-    Error(sPath, fmt::format("holds {} entries, at most {} are allowed", list.size(), max));
+    if (list.Size() <= max) return true;
+    Error(sPath, fmt::format("holds {} entries, at most {} are allowed", list.Size(), max));
     return false;
 }
 
 bool ContentReader::ReadFloat(const json& v, const std::string& sPath, float& out) {
-    if (!v.is_number()) {
+    if (!v.IsNumber()) {
         Error(sPath, "expected a number, got " + TypeName(v));
         return false;
     }
-    double d = v.get<double>();
+    double d = v.As<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
         Error(sPath, "number out of range");
         return false;
@@ -279,32 +279,32 @@ bool ContentReader::ReadFloat(const json& v, const std::string& sPath, float& ou
 }
 
 bool ContentReader::ReadInt(const json& v, const std::string& sPath, int& out) {
-    if (!v.is_number_integer()) {
+    if (!v.IsWhole()) {
         Error(sPath, "expected an integer, got " + TypeName(v));
         return false;
     }
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                               : (v.get<std::int64_t>() > std::numeric_limits<int>::max() ||
-                                  v.get<std::int64_t>() < std::numeric_limits<int>::min())) {
+    if (v.IsUnsigned() ? v.As<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : (v.As<std::int64_t>() > std::numeric_limits<int>::max() ||
+                                  v.As<std::int64_t>() < std::numeric_limits<int>::min())) {
         Error(sPath, "integer out of range");
         return false;
     }
-    out = v.get<int>();
+    out = v.As<int>();
     return true;
 }
 
 bool ContentReader::ReadString(const json& v, const std::string& sPath, std::string& out) {
-    if (!v.is_string()) {
+    if (!v.IsString()) {
         Error(sPath, "expected a string, got " + TypeName(v));
         return false;
     }
-    out = v.get<std::string>();
+    out = v.Str();
     return true;
 }
 
 bool ContentReader::ReadPoint(const json& v, const std::string& sPath, engine::Vector2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        Error(sPath, "expected a point [x, y], got " + (v.is_array() ? fmt::format("an array of {}", v.size()) : TypeName(v)));
+    if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) {
+        Error(sPath, "expected a point [x, y], got " + (v.IsArray() ? fmt::format("an array of {}", v.Size()) : TypeName(v)));
         return false;
     }
     // The usual point, readable and in range, needs no field paths.
@@ -331,28 +331,28 @@ bool ContentReader::ReadPowerUpKind(const json& v, const std::string& sPath, ePo
 }
 
 const json* ContentReader::ReadRootList(const json& j, std::string_view sKey) {
-    if (!j.is_object()) {
+    if (!j.IsObject()) {
         Error("", "expected an object, got " + TypeName(j));
         return nullptr;
     }
-    for (const auto& [key, value] : j.items())
-        if (key != sKey) Error(key, "unknown field");
-    auto it = j.find(sKey);
-    if (it == j.end()) {
+    for (const json& member : j)
+        if (member.Key() != sKey) Error(std::string(member.Key()), "unknown field");
+    const json* it = j.Find(sKey);
+    if (!it) {
         Error(std::string(sKey), "missing field");
         return nullptr;
     }
-    if (!it->is_array()) {
+    if (!it->IsArray()) {
         Error(std::string(sKey), "expected an array, got " + TypeName(*it));
         return nullptr;
     }
-    return &*it;
+    return it;
 }
 
 std::vector<eTowerType> ContentReader::ReadTowerList(const json* v, const std::string& sPath) {
     std::vector<eTowerType> towers;
     if (!v) return towers;
-    for (std::size_t i = 0; i < v->size(); ++i) {
+    for (std::size_t i = 0; i < v->Size(); ++i) {
         eTowerType e = eTowerType::INVALID;
         if (!ReadTowerKind((*v)[i], Index(sPath, i), e)) continue;
         if (std::find(towers.begin(), towers.end(), e) != towers.end())
@@ -441,7 +441,10 @@ TowerLevelData ContentReader::ReadTowerLevel(const json& j, const std::string& s
         else if (!bValid)
             Error(o.Path(key), fmt::format("a {} tower needs {}", ToString(eTower), what));
     };
-    auto present = [&](std::string_view key) { return j.contains(key) && !j[key].is_null(); };
+    auto present = [&](std::string_view key) {
+        const json* v = j.Find(key);
+        return v && !v->IsNull();
+    };
     switch (eTower) {
         case eTowerType::Bubble:
             need("slowDownFactor", present("slowDownFactor"),
@@ -484,8 +487,8 @@ TowerData ContentReader::ReadTower(const json& j, const std::string& sPath) {
         o.NotNegative(bSpeed, "projectileSpeed", d.m_fProjectileSpeed);
     o.Limit(bSpeed, "projectileSpeed", d.m_fProjectileSpeed, cb::kSpeed);
     if (const json* levels = o.ArrayAtMost("levels", true, cb::kMaxTowerLevels)) {
-        if (levels->empty()) Error(o.Path("levels"), "a tower needs at least one level");
-        for (std::size_t i = 0; i < levels->size(); ++i)
+        if (levels->Empty()) Error(o.Path("levels"), "a tower needs at least one level");
+        for (std::size_t i = 0; i < levels->Size(); ++i)
             d.m_akLevels.push_back(ReadTowerLevel((*levels)[i], Index(o.Path("levels"), i), d.m_eTowerType));
     }
     if (const json* v = o.Get("areaColor", false)) {
@@ -521,11 +524,11 @@ PowerUpData ContentReader::ReadPowerUp(const json& j, const std::string& sPath) 
 }
 
 bool ContentReader::ReadBool(const json& v, const std::string& sPath, bool& out) {
-    if (!v.is_boolean()) {
+    if (!v.IsBool()) {
         Error(sPath, "expected true or false, got " + TypeName(v));
         return false;
     }
-    out = v.get<bool>();
+    out = v.Bool();
     return true;
 }
 
@@ -533,9 +536,9 @@ bool ContentReader::ReadColour(const json& v, const std::string& sPath, engine::
     // "Amber", "#f2a93b", or either with an alpha: ["Amber", 0.7].
     const json* name = &v;
     float fAlpha = 1.0f;
-    if (v.is_array()) {
-        if (v.size() != 2) {
-            Error(sPath, fmt::format("expected [colour, alpha], got {} elements", v.size()));
+    if (v.IsArray()) {
+        if (v.Size() != 2) {
+            Error(sPath, fmt::format("expected [colour, alpha], got {} elements", v.Size()));
             return false;
         }
         name = &v[0];
@@ -545,11 +548,11 @@ bool ContentReader::ReadColour(const json& v, const std::string& sPath, engine::
             return false;
         }
     }
-    if (!name->is_string()) {
+    if (!name->IsString()) {
         Error(sPath, "expected a palette colour name or \"#rrggbb\", got " + TypeName(*name));
         return false;
     }
-    const auto& s = name->get_ref<const std::string&>();
+    const auto& s = name->Str();
     if (auto c = palette::Named(s)) {
         out = *c;
         out.a = fAlpha;
@@ -568,8 +571,8 @@ bool ContentReader::ReadColour(const json& v, const std::string& sPath, engine::
 }
 
 bool ContentReader::ReadRange(const json& v, const std::string& sPath, engine::ParticleRange& out) {
-    if (!v.is_array() || v.size() != 2) {
-        Error(sPath, "expected [min, max], got " + (v.is_array() ? fmt::format("{} elements", v.size()) : TypeName(v)));
+    if (!v.IsArray() || v.Size() != 2) {
+        Error(sPath, "expected [min, max], got " + (v.IsArray() ? fmt::format("{} elements", v.Size()) : TypeName(v)));
         return false;
     }
     float lo = 0, hi = 0;
@@ -636,7 +639,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
     const json* waves = o.ArrayAtMost("waves", true, cb::kMaxWaves);
     if (waves) {
         // No waves is valid: such a level is won on the first frame of its match.
-        for (std::size_t w = 0; w < waves->size(); ++w) {
+        for (std::size_t w = 0; w < waves->Size(); ++w) {
             std::string wp = Index("waves", w);
             Object ow(*this, (*waves)[w], wp, {"number", "delay", "spawns"});
             LevelWaveData wave;
@@ -644,7 +647,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 if (!ow.Int("number", wave.m_iNumber, false)) wave.m_iNumber = static_cast<int>(w) + 1;
                 ow.FloatIn("delay", wave.m_fDelay, true, cb::kWaveDelay);
                 if (const json* spawns = ow.ArrayAtMost("spawns", true, cb::kMaxSpawnsPerWave)) {
-                    for (std::size_t s = 0; s < spawns->size(); ++s) {
+                    for (std::size_t s = 0; s < spawns->Size(); ++s) {
                         std::string sp = Index(ow.Path("spawns"), s);
                         Object os(*this, (*spawns)[s], sp, {"point", "enemy", "delay"});
                         LevelSpawnData spawn;
@@ -668,7 +671,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
     };
 
     if (const json* circles = o.Array("circleSlots", true)) {
-        for (std::size_t c = 0; c < circles->size(); ++c) {
+        for (std::size_t c = 0; c < circles->Size(); ++c) {
             std::string cp = Index("circleSlots", c);
             Object oc(*this, (*circles)[c], cp, {"circleId", "slots"});
             LevelCircleData circle;
@@ -676,7 +679,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 if (!oc.Int("circleId", circle.m_iCircleID, false)) circle.m_iCircleID = static_cast<int>(c) + 1;
                 std::set<int> seen;
                 if (const json* slots = oc.Array("slots", true)) {
-                    for (std::size_t s = 0; s < slots->size(); ++s) {
+                    for (std::size_t s = 0; s < slots->Size(); ++s) {
                         std::string sp = Index(oc.Path("slots"), s);
                         Object os(*this, (*slots)[s], sp, {"slotId", "wave"});
                         LevelSlotData slot;
@@ -692,12 +695,12 @@ LevelData ContentReader::ReadLevel(const json& j) {
             }
             d.m_akCircleSlots.push_back(std::move(circle));
         }
-        if (d.m_iCircles >= 1 && static_cast<int>(circles->size()) != d.m_iCircles)
-            Error("circleSlots", fmt::format("expected one entry per ring ({}), got {}", d.m_iCircles, circles->size()));
+        if (d.m_iCircles >= 1 && static_cast<int>(circles->Size()) != d.m_iCircles)
+            Error("circleSlots", fmt::format("expected one entry per ring ({}), got {}", d.m_iCircles, circles->Size()));
     }
 
     if (const json* ses = o.ArrayAtMost("specialElements", false, cb::kMaxSpecialElements)) {
-        for (std::size_t i = 0; i < ses->size(); ++i) {
+        for (std::size_t i = 0; i < ses->Size(); ++i) {
             std::string sp = Index("specialElements", i);
             Object os(*this, (*ses)[i], sp, {"wave", "time", "coins"});
             LevelSEData se;
@@ -713,7 +716,7 @@ LevelData ContentReader::ReadLevel(const json& j) {
 
     if (const json* tuts = o.Array("tutorials", false)) {
         std::set<eTutorial> seenTutorials;
-        for (std::size_t i = 0; i < tuts->size(); ++i) {
+        for (std::size_t i = 0; i < tuts->Size(); ++i) {
             std::string tp = Index("tutorials", i);
             Object ot(*this, (*tuts)[i], tp, {"tutorial", "wave", "circle", "slot", "delay"});
             LevelTutorialData t;
@@ -761,13 +764,13 @@ LevelData ContentReader::ReadLevel(const json& j) {
 
 std::vector<engine::Vector2> ContentReader::ReadPointList(const json& v, const std::string& sPath, std::size_t iMinPoints) {
     std::vector<engine::Vector2> points;
-    if (!v.is_array()) {
+    if (!v.IsArray()) {
         Error(sPath, "expected an array of points, got " + TypeName(v));
         return points;
     }
-    if (v.size() < iMinPoints) Error(sPath, fmt::format("needs at least {} points, got {}", iMinPoints, v.size()));
+    if (v.Size() < iMinPoints) Error(sPath, fmt::format("needs at least {} points, got {}", iMinPoints, v.Size()));
     if (!CheckCount(v, sPath, cb::kMaxPoints)) return points;
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < v.Size(); ++i) {
         engine::Vector2 p;
         if (ReadPoint(v[i], Index(sPath, i), p)) points.push_back(p);
     }
@@ -786,7 +789,7 @@ BoardPathData ContentReader::ReadPathElement(const json& j, const std::string& s
     if (const json* v = o.Get("path", true)) d.m_avPath = ReadPointList(*v, o.Path("path"), 2);
     if (const json* v = o.Get("alternative", false)) {
         d.m_avAlternative = ReadPointList(*v, o.Path("alternative"), 0);
-        if (v->is_array() && v->size() == 1) Error(o.Path("alternative"), "needs no points or at least 2, got 1");
+        if (v->IsArray() && v->Size() == 1) Error(o.Path("alternative"), "needs no points or at least 2, got 1");
     }
     return d;
 }
@@ -801,7 +804,7 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
     o.FloatPositiveIn("radius", d.m_fRadius, true, cb::kRingRadius);
     o.FloatIn("snapAngle", d.m_fSnapAngle, true, cb::kSnapAngle);
     if (const json* slots = o.ArrayAtMost("slots", true, cb::kMaxSlots)) {
-        for (std::size_t s = 0; s < slots->size(); ++s) {
+        for (std::size_t s = 0; s < slots->Size(); ++s) {
             std::string sp = Index(o.Path("slots"), s);
             Object os(*this, (*slots)[s], sp, {"id", "angle", "radius", "links"});
             BoardSlotData slot;
@@ -818,7 +821,7 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
                     os.Limit(true, "radius", slot.m_fRadius, cb::kRingRadius);
                 }
                 if (const json* links = os.ArrayAtMost("links", false, cb::kMaxSlots)) {
-                    for (std::size_t l = 0; l < links->size(); ++l) {
+                    for (std::size_t l = 0; l < links->Size(); ++l) {
                         int link = 0;
                         if (ReadInt((*links)[l], Index(os.Path("links"), l), link)) slot.m_aiLinks.push_back(link);
                     }
@@ -838,8 +841,8 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
         }
     }
     if (const json* paths = o.ArrayAtMost("paths", true, cb::kMaxPathElements)) {
-        if (paths->empty()) Error(o.Path("paths"), "a ring needs at least one path element");
-        for (std::size_t p = 0; p < paths->size(); ++p)
+        if (paths->Empty()) Error(o.Path("paths"), "a ring needs at least one path element");
+        for (std::size_t p = 0; p < paths->Size(); ++p)
             d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(o.Path("paths"), p)));
     }
     return d;
@@ -889,18 +892,18 @@ BoardData ContentReader::ReadBoard(const json& j, std::string sName) {
     if (!o.Ok()) return d;
     if (const json* v = o.Get("bodrin", true)) ReadPoint(*v, "bodrin", d.m_vBodrinPosition);
     if (const json* rings = o.Array("rings", true)) {
-        if (rings->empty() || rings->size() > 2)
-            Error("rings", fmt::format("a board has 1 or 2 rings, got {}", rings->size()));
-        for (std::size_t r = 0; r < rings->size(); ++r)
+        if (rings->Empty() || rings->Size() > 2)
+            Error("rings", fmt::format("a board has 1 or 2 rings, got {}", rings->Size()));
+        for (std::size_t r = 0; r < rings->Size(); ++r)
             d.m_akRings.push_back(ReadRing((*rings)[r], Index("rings", r), r));
         for (std::size_t r = 1; r < d.m_akRings.size(); ++r)
             if (d.m_akRings[r].m_fRadius > 0 && d.m_akRings[r].m_fRadius <= d.m_akRings[r - 1].m_fRadius)
                 Error(Index("rings", r) + ".radius", "an outer ring must be larger than the ring inside it");
     }
     if (const json* points = o.ArrayAtMost("spawnPoints", true, cb::kMaxSpawnPoints)) {
-        if (points->empty()) Error("spawnPoints", "a board needs at least one spawn point");
+        if (points->Empty()) Error("spawnPoints", "a board needs at least one spawn point");
         std::set<int> seen;
-        for (std::size_t p = 0; p < points->size(); ++p) {
+        for (std::size_t p = 0; p < points->Size(); ++p) {
             std::string pp = Index("spawnPoints", p);
             Object op(*this, (*points)[p], pp, {"id", "position", "path"});
             BoardSpawnPointData point;
@@ -928,15 +931,15 @@ BoardEnemyRoutesData ContentReader::ReadEnemyRoutes(const json& j, const std::st
     auto readPaths = [&](const char* sKey, std::vector<std::vector<engine::Vector2>>& out) {
         const json* v = o.ArrayAtMost(sKey, false, cb::kMaxPathElements);
         if (!v) return;
-        if (v->empty()) Error(o.Path(sKey), "needs at least one path when given");
-        for (std::size_t i = 0; i < v->size(); ++i) out.push_back(ReadPointList((*v)[i], Index(o.Path(sKey), i), 2));
+        if (v->Empty()) Error(o.Path(sKey), "needs at least one path when given");
+        for (std::size_t i = 0; i < v->Size(); ++i) out.push_back(ReadPointList((*v)[i], Index(o.Path(sKey), i), 2));
     };
     readPaths("ghost", d.m_aavGhost);
     readPaths("generator", d.m_aavGenerator);
     if (const json* v = o.Get("inhibitor", false)) d.m_avInhibitor = ReadPointList(*v, o.Path("inhibitor"), 2);
     if (const json* v = o.ArrayAtMost("splitLandings", false, cb::kMaxSplitLandings)) {
         const auto& rings = kBoard.m_akRings;
-        for (std::size_t i = 0; i < v->size(); ++i) {
+        for (std::size_t i = 0; i < v->Size(); ++i) {
             const std::string lp = Index(o.Path("splitLandings"), i);
             Object ol(*this, (*v)[i], lp, {"ring", "path", "point"});
             BoardEnemyRoutesData::Landing k;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "framework/calyx/persistence/QuickJson.h"
 
 #include "game/content/BoardData.h"
 #include "game/content/ContentBounds.h"
@@ -31,18 +31,18 @@ public:
     ContentReader(std::string sFile, std::vector<ContentError>& errors);
 
     // One element of the enemy, tower or power-up list at the given path ("enemies[3]").
-    EnemyData ReadEnemy(const nlohmann::json& j, const std::string& sPath);
-    TowerData ReadTower(const nlohmann::json& j, const std::string& sPath);
-    PowerUpData ReadPowerUp(const nlohmann::json& j, const std::string& sPath);
+    EnemyData ReadEnemy(const calyx::JsonValue& j, const std::string& sPath);
+    TowerData ReadTower(const calyx::JsonValue& j, const std::string& sPath);
+    PowerUpData ReadPowerUp(const calyx::JsonValue& j, const std::string& sPath);
     // A whole level or board file. Checks that need no other file are made here.
-    LevelData ReadLevel(const nlohmann::json& j);
-    BoardData ReadBoard(const nlohmann::json& j, std::string sName);
+    LevelData ReadLevel(const calyx::JsonValue& j);
+    BoardData ReadBoard(const calyx::JsonValue& j, std::string sName);
     // One element of the particle looks list (particles.json).
-    ParticleLook ReadParticleLook(const nlohmann::json& j, const std::string& sPath);
+    ParticleLook ReadParticleLook(const calyx::JsonValue& j, const std::string& sPath);
 
     // The list under key of a file's root object, e.g. "enemies"; null (with an error)
     // when the root is no object or the list is missing or no array.
-    const nlohmann::json* ReadRootList(const nlohmann::json& j, std::string_view sKey);
+    const calyx::JsonValue* ReadRootList(const calyx::JsonValue& j, std::string_view sKey);
 
     void Error(std::string sField, std::string sProblem);
     // Errors this reader added.
@@ -51,7 +51,7 @@ public:
 
     // Helpers shared by the field readers; public so the loader's list checks use the
     // same messages.
-    static std::string TypeName(const nlohmann::json& v);
+    static std::string TypeName(const calyx::JsonValue& v);
     static std::string Join(const std::string& sPath, std::string_view sKey);
     static std::string Index(const std::string& sPath, std::size_t i);
 
@@ -61,34 +61,34 @@ public:
     template <class T>
     void CheckBound(const std::string& sPath, T value, const content_bounds::Bound& b);
     // A list longer than max is reported; true when it fits.
-    bool CheckCount(const nlohmann::json& list, const std::string& sPath, std::size_t max);
+    bool CheckCount(const calyx::JsonValue& list, const std::string& sPath, std::size_t max);
 
-    bool ReadFloat(const nlohmann::json& v, const std::string& sPath, float& out);
-    bool ReadInt(const nlohmann::json& v, const std::string& sPath, int& out);
-    bool ReadString(const nlohmann::json& v, const std::string& sPath, std::string& out);
-    bool ReadPoint(const nlohmann::json& v, const std::string& sPath, engine::Vector2& out);
-    bool ReadBool(const nlohmann::json& v, const std::string& sPath, bool& out);
+    bool ReadFloat(const calyx::JsonValue& v, const std::string& sPath, float& out);
+    bool ReadInt(const calyx::JsonValue& v, const std::string& sPath, int& out);
+    bool ReadString(const calyx::JsonValue& v, const std::string& sPath, std::string& out);
+    bool ReadPoint(const calyx::JsonValue& v, const std::string& sPath, engine::Vector2& out);
+    bool ReadBool(const calyx::JsonValue& v, const std::string& sPath, bool& out);
     // A palette colour name ("Amber"), "#rrggbb", or either with an alpha: ["Amber", 0.7].
-    bool ReadColour(const nlohmann::json& v, const std::string& sPath, engine::Color& out);
+    bool ReadColour(const calyx::JsonValue& v, const std::string& sPath, engine::Color& out);
     // [min, max] with 0 <= min <= max.
-    bool ReadRange(const nlohmann::json& v, const std::string& sPath, engine::ParticleRange& out);
-    bool ReadEnemyKind(const nlohmann::json& v, const std::string& sPath, eEnemyType& out);
-    bool ReadTowerKind(const nlohmann::json& v, const std::string& sPath, eTowerType& out);
-    bool ReadPowerUpKind(const nlohmann::json& v, const std::string& sPath, ePowerUpType& out);
+    bool ReadRange(const calyx::JsonValue& v, const std::string& sPath, engine::ParticleRange& out);
+    bool ReadEnemyKind(const calyx::JsonValue& v, const std::string& sPath, eEnemyType& out);
+    bool ReadTowerKind(const calyx::JsonValue& v, const std::string& sPath, eTowerType& out);
+    bool ReadPowerUpKind(const calyx::JsonValue& v, const std::string& sPath, ePowerUpType& out);
 
 private:
     class Object;
 
-    TowerLevelData ReadTowerLevel(const nlohmann::json& j, const std::string& sPath, eTowerType eTower);
-    BoardRingData ReadRing(const nlohmann::json& j, const std::string& sPath, std::size_t iPosition);
+    TowerLevelData ReadTowerLevel(const calyx::JsonValue& j, const std::string& sPath, eTowerType eTower);
+    BoardRingData ReadRing(const calyx::JsonValue& j, const std::string& sPath, std::size_t iPosition);
     // Needs the rings already read: the split landings name rings, paths and waypoints.
-    BoardEnemyRoutesData ReadEnemyRoutes(const nlohmann::json& j, const std::string& sPath, const BoardData& kBoard);
-    BoardPathData ReadPathElement(const nlohmann::json& j, const std::string& sPath);
+    BoardEnemyRoutesData ReadEnemyRoutes(const calyx::JsonValue& j, const std::string& sPath, const BoardData& kBoard);
+    BoardPathData ReadPathElement(const calyx::JsonValue& j, const std::string& sPath);
     // Waypoints inside their ring's band, spawn paths ending on the outer ring.
     void CheckBoardGeometry(const BoardData& d);
-    std::vector<engine::Vector2> ReadPointList(const nlohmann::json& v, const std::string& sPath,
+    std::vector<engine::Vector2> ReadPointList(const calyx::JsonValue& v, const std::string& sPath,
                                                std::size_t iMinPoints);
-    std::vector<eTowerType> ReadTowerList(const nlohmann::json* v, const std::string& sPath);
+    std::vector<eTowerType> ReadTowerList(const calyx::JsonValue* v, const std::string& sPath);
 
     std::string m_sFile;
     std::vector<ContentError>& m_errors;

@@ -114,10 +114,10 @@ std::optional<LocalizationManager::Sheet> LocalizationManager::Parse(std::string
 // (bad JSON, a wrong field, a key or language given twice): the document reader then reads it.
 bool LocalizationManager::ReadQuick(std::string_view sheet, std::string_view text, Sheet& out) {
     JsonCursor c(text);
-    std::string field, language, name;
+    std::string_view field, language, name;  // the input's text where it holds no escape
     // The few languages a sheet uses, looked up once each.
     std::vector<std::pair<std::string, LanguageCode>> known;
-    const auto codeOf = [&](const std::string& s) -> std::optional<LanguageCode> {
+    const auto codeOf = [&](std::string_view s) -> std::optional<LanguageCode> {
         for (const auto& [n, code] : known)
             if (n == s) return code;
         std::optional<LanguageCode> code = LanguageCodeFromName(s);
@@ -126,9 +126,9 @@ bool LocalizationManager::ReadQuick(std::string_view sheet, std::string_view tex
     };
     bool bSheet = false, bTexts = false;
     if (!c.BeginObject()) return false;
-    while (c.NextMember(field)) {
+    while (c.NextMemberView(field)) {
         if (field == "sheet") {
-            if (bSheet || !c.String(name) || name != sheet) return false;
+            if (bSheet || !c.StringView(name) || name != sheet) return false;
             bSheet = true;
         } else if (field == "texts") {
             if (bTexts || !c.BeginObject()) return false;
@@ -137,7 +137,7 @@ bool LocalizationManager::ReadQuick(std::string_view sheet, std::string_view tex
             while (c.NextMember(key)) {
                 if (key.empty() || !c.BeginObject()) return false;
                 Entry entry;
-                while (c.NextMember(language)) {
+                while (c.NextMemberView(language)) {
                     const std::optional<LanguageCode> code = codeOf(language);
                     std::string s;
                     if (!code || *code == LanguageCode::N || !c.String(s)) return false;

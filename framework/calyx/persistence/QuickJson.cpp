@@ -1,5 +1,6 @@
 #include "framework/calyx/persistence/QuickJson.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -114,6 +115,16 @@ bool JsonCursor::NextMember(std::string& key) {
     return true;
 }
 
+bool JsonCursor::NextMemberView(std::string_view& key) {
+    if (!Next('}')) return false;
+    SkipSpace();
+    if (m_p == m_end || *m_p != '"' || !StringView(key)) return Fail();
+    SkipSpace();
+    if (m_p == m_end || *m_p != ':') return Fail();
+    ++m_p;
+    return true;
+}
+
 bool JsonCursor::BeginArray() {
     if (Peek() != Kind::Array || ++m_depth > kMaxDepth) return Fail();
     ++m_p;
@@ -152,31 +163,56 @@ bool JsonCursor::Hex4(unsigned& out) {
     return true;
 }
 
-// One well-formed UTF-8 sequence starting at m_p (its lead byte at least 0x80), copied.
-bool JsonCursor::Utf8Sequence(std::string& s) {
+std::ptrdiff_t JsonCursor::Utf8Length() const {
     const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
     const auto cont = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
         return m_end - m_p > i && b(i) >= lo && b(i) <= hi;
     };
     const unsigned lead = b(0);
-    std::ptrdiff_t n = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) n = cont(1) ? 2 : 0;
-    else if (lead == 0xE0) n = cont(1, 0xA0) && cont(2) ? 3 : 0;
-    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) n = cont(1) && cont(2) ? 3 : 0;
-    else if (lead == 0xED) n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    else if (lead == 0xF0) n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    else if (lead >= 0xF1 && lead <= 0xF3) n = cont(1) && cont(2) && cont(3) ? 4 : 0;
-    else if (lead == 0xF4) n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    if (n == 0) return false;
-    s.append(m_p, static_cast<std::size_t>(n));
-    m_p += n;
-    return true;
+    if (lead >= 0xC2 && lead <= 0xDF) return cont(1) ? 2 : 0;
+    if (lead == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (lead == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (lead == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (lead == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
 }
 
 bool JsonCursor::String(std::string& s) {
     if (Peek() != Kind::String) return Fail();
     ++m_p;  // the opening quote
     s.clear();
+    return StringTail(s);
+}
+
+bool JsonCursor::StringView(std::string_view& out) {
+    if (Peek() != Kind::String) return Fail();
+    const char* start = ++m_p;
+    // Most strings hold no escape: their text is read where it lies.
+    while (true) {
+        while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
+        while (m_p < m_end && kPlainByte[static_cast<unsigned char>(*m_p)]) ++m_p;
+        if (m_p == m_end) return Fail();
+        const unsigned char c = static_cast<unsigned char>(*m_p);
+        if (c == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(m_p - start));
+            ++m_p;
+            return true;
+        }
+        if (c < 0x20) return Fail();
+        if (c == '\\') break;
+        const std::ptrdiff_t n = Utf8Length();
+        if (n == 0) return Fail();
+        m_p += n;
+    }
+    m_decoded.assign(start, static_cast<std::size_t>(m_p - start));
+    if (!StringTail(m_decoded)) return false;
+    out = m_decoded;
+    return true;
+}
+
+bool JsonCursor::StringTail(std::string& s) {
     while (true) {
         // The plain run up to the next quote, escape, control or non-ASCII byte; eight bytes
         // at a time while none of them is one of those.
@@ -192,7 +228,10 @@ bool JsonCursor::String(std::string& s) {
         }
         if (c < 0x20) return Fail();
         if (c >= 0x80) {
-            if (!Utf8Sequence(s)) return Fail();
+            const std::ptrdiff_t n = Utf8Length();
+            if (n == 0) return Fail();
+            s.append(m_p, static_cast<std::size_t>(n));
+            m_p += n;
             continue;
         }
         ++m_p;  // the backslash
@@ -329,7 +368,8 @@ bool JsonCursor::SkipValue() {
     switch (Peek()) {
         case Kind::Object: {
             if (!BeginObject()) return false;
-            while (NextMember(m_scratch))
+            std::string_view key;
+            while (NextMemberView(key))
                 if (!SkipValue()) return false;
             return m_ok;
         }
@@ -339,7 +379,10 @@ bool JsonCursor::SkipValue() {
                 if (!SkipValue()) return false;
             return m_ok;
         }
-        case Kind::String: return String(m_scratch);
+        case Kind::String: {
+            std::string_view text;
+            return StringView(text);
+        }
         case Kind::Number: {
             JsonNumber n;
             return Number(n);
@@ -423,6 +466,252 @@ std::optional<nlohmann::json> QuickParseJson(std::string_view text) {
     JsonDocumentReader reader(text);
     if (!reader.Document(out)) return std::nullopt;
     return out;
+}
+
+}  // namespace calyx
+
+namespace calyx {
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    if (m_type != Type::Object) return nullptr;
+    // Members are in key order; most objects are small enough that a scan is as quick.
+    const JsonValue* lo = m_first;
+    std::size_t n = m_size;
+    while (n > 0) {
+        const std::size_t half = n / 2;
+        const JsonValue* mid = lo + half;
+        if (mid->Key() < key) {
+            lo = mid + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return lo != m_first + m_size && lo->Key() == key ? lo : nullptr;
+}
+
+// Builds a tree from the cursor or from a general document. A container's items are
+// gathered on a stack while its subtrees are built, then moved side by side into the tree.
+class JsonTreeBuilder {
+public:
+    explicit JsonTreeBuilder(JsonTree& tree) : m_tree(tree) {}
+
+    bool FromText(std::string_view text) {
+        JsonCursor c(text);
+        JsonValue root;
+        if (!Value(c, root) || !c.Finish()) return false;
+        m_tree.m_values.push_back(root);
+        return true;
+    }
+
+    void FromDocument(const nlohmann::json& j) {
+        JsonValue root;
+        Value(j, root, 0);
+        m_tree.m_values.push_back(root);
+    }
+
+private:
+    using json = nlohmann::json;
+
+    // Text from the input stays where it is; anything else is copied into the tree.
+    void SetText(std::string_view text, std::string_view input, bool& bOwn, std::size_t& offset, std::uint32_t& size) {
+        size = static_cast<std::uint32_t>(text.size());
+        if (!input.empty() && text.data() >= input.data() && text.data() + text.size() <= input.data() + input.size()) {
+            bOwn = false;
+            offset = static_cast<std::size_t>(text.data() - input.data());
+            return;
+        }
+        bOwn = true;
+        offset = m_tree.m_text.size();
+        m_tree.m_text.insert(m_tree.m_text.end(), text.begin(), text.end());
+    }
+
+    std::string_view KeyOf(const JsonValue& v) const {
+        const char* base = v.m_bOwnKey ? m_tree.m_text.data() : m_input.data();
+        return std::string_view(base + v.m_keyOffset, v.m_keySize);
+    }
+
+    // The items gathered since mark become the container's.
+    void Close(JsonValue& out, std::size_t mark, bool bObject) {
+        auto first = m_stack.begin() + static_cast<std::ptrdiff_t>(mark);
+        auto last = m_stack.end();
+        if (bObject && last - first > 1) {
+            // Key order, and of a repeated key only the last, as the general parser keeps them.
+            std::sort(first, last, [&](const JsonValue& a, const JsonValue& b) {
+                const int c = KeyOf(a).compare(KeyOf(b));
+                return c < 0 || (c == 0 && a.m_order < b.m_order);
+            });
+            auto kept = first;
+            for (auto it = first + 1; it != last; ++it) {
+                if (KeyOf(*it) != KeyOf(*kept)) ++kept;
+                *kept = *it;
+            }
+            last = kept + 1;
+        }
+        out.m_offset = m_tree.m_values.size();
+        out.m_size = static_cast<std::uint32_t>(last - first);
+        m_tree.m_values.insert(m_tree.m_values.end(), first, last);
+        m_stack.resize(mark);
+    }
+
+    bool Value(JsonCursor& c, JsonValue& out) {
+        switch (c.Peek()) {
+            case JsonCursor::Kind::Object: {
+                if (!c.BeginObject()) return false;
+                out.m_type = JsonValue::Type::Object;
+                const std::size_t mark = m_stack.size();
+                std::string_view key;
+                std::uint32_t order = 0;
+                while (c.NextMemberView(key)) {
+                    JsonValue member;
+                    SetText(key, m_input, member.m_bOwnKey, member.m_keyOffset, member.m_keySize);
+                    member.m_order = order++;
+                    if (!Value(c, member)) return false;
+                    m_stack.push_back(member);
+                }
+                if (!c.Ok()) return false;
+                Close(out, mark, true);
+                return true;
+            }
+            case JsonCursor::Kind::Array: {
+                if (!c.BeginArray()) return false;
+                out.m_type = JsonValue::Type::Array;
+                const std::size_t mark = m_stack.size();
+                while (c.NextItem()) {
+                    JsonValue item;
+                    if (!Value(c, item)) return false;
+                    m_stack.push_back(item);
+                }
+                if (!c.Ok()) return false;
+                Close(out, mark, false);
+                return true;
+            }
+            case JsonCursor::Kind::String: {
+                std::string_view s;
+                if (!c.StringView(s)) return false;
+                out.m_type = JsonValue::Type::String;
+                SetText(s, m_input, out.m_bOwnText, out.m_offset, out.m_size);
+                return true;
+            }
+            case JsonCursor::Kind::Number: {
+                JsonNumber n;
+                if (!c.Number(n)) return false;
+                if (n.kind == JsonNumber::Kind::Unsigned) {
+                    out.m_type = JsonValue::Type::Unsigned;
+                    out.m_u = n.u;
+                } else if (n.kind == JsonNumber::Kind::Integer) {
+                    out.m_type = JsonValue::Type::Integer;
+                    out.m_i = n.i;
+                } else {
+                    out.m_type = JsonValue::Type::Float;
+                    out.m_d = n.d;
+                }
+                return true;
+            }
+            case JsonCursor::Kind::True:
+                out.m_type = JsonValue::Type::Boolean;
+                out.m_u = 1;
+                return c.Literal("true");
+            case JsonCursor::Kind::False:
+                out.m_type = JsonValue::Type::Boolean;
+                out.m_u = 0;
+                return c.Literal("false");
+            case JsonCursor::Kind::Null: out.m_type = JsonValue::Type::Null; return c.Literal("null");
+            case JsonCursor::Kind::Bad: break;
+        }
+        return c.Fail();
+    }
+
+    void Value(const json& j, JsonValue& out, int depth) {
+        switch (j.type()) {
+            case json::value_t::object: {
+                out.m_type = JsonValue::Type::Object;
+                const std::size_t mark = m_stack.size();
+                if (depth < kMaxDepth) {
+                    for (const auto& [key, value] : j.items()) {
+                        JsonValue member;
+                        SetText(key, {}, member.m_bOwnKey, member.m_keyOffset, member.m_keySize);
+                        Value(value, member, depth + 1);
+                        m_stack.push_back(member);
+                    }
+                }
+                Close(out, mark, false);  // already in key order, each key once
+                return;
+            }
+            case json::value_t::array: {
+                out.m_type = JsonValue::Type::Array;
+                const std::size_t mark = m_stack.size();
+                if (depth < kMaxDepth) {
+                    for (const json& item : j) {
+                        JsonValue v;
+                        Value(item, v, depth + 1);
+                        m_stack.push_back(v);
+                    }
+                }
+                Close(out, mark, false);
+                return;
+            }
+            case json::value_t::string:
+                out.m_type = JsonValue::Type::String;
+                SetText(j.get_ref<const std::string&>(), {}, out.m_bOwnText, out.m_offset, out.m_size);
+                return;
+            case json::value_t::number_unsigned:
+                out.m_type = JsonValue::Type::Unsigned;
+                out.m_u = j.get<std::uint64_t>();
+                return;
+            case json::value_t::number_integer:
+                out.m_type = JsonValue::Type::Integer;
+                out.m_i = j.get<std::int64_t>();
+                return;
+            case json::value_t::number_float:
+                out.m_type = JsonValue::Type::Float;
+                out.m_d = j.get<double>();
+                return;
+            case json::value_t::boolean:
+                out.m_type = JsonValue::Type::Boolean;
+                out.m_u = j.get<bool>() ? 1 : 0;
+                return;
+            default: out.m_type = JsonValue::Type::Null; return;
+        }
+    }
+
+    JsonTree& m_tree;
+    std::string_view m_input;
+    std::vector<JsonValue> m_stack;
+
+public:
+    void SetInput(std::string_view input) { m_input = input; }
+};
+
+std::optional<JsonTree> JsonTree::Parse(std::string& text) {
+    JsonTree tree;
+    // About one value for every ten bytes of content text.
+    tree.m_values.reserve(text.size() / 10 + 1);
+    JsonTreeBuilder builder(tree);
+    builder.SetInput(text);
+    if (!builder.FromText(text)) return std::nullopt;
+    // Offsets until sealed, so a short text may move out of its string's own storage.
+    tree.m_source = std::make_unique<const std::string>(std::move(text));
+    text.clear();
+    tree.Seal();
+    return tree;
+}
+
+JsonTree::JsonTree(const nlohmann::json& document) {
+    JsonTreeBuilder builder(*this);
+    builder.FromDocument(document);
+    Seal();
+}
+
+void JsonTree::Seal() {
+    const char* input = m_source ? m_source->data() : nullptr;
+    const char* own = m_text.data();
+    for (JsonValue& v : m_values) {
+        if (v.m_type == JsonValue::Type::String) v.m_str = v.m_size == 0 ? "" : (v.m_bOwnText ? own : input) + v.m_offset;
+        else if (v.m_type == JsonValue::Type::Array || v.m_type == JsonValue::Type::Object) v.m_first = m_values.data() + v.m_offset;
+        if (v.m_keySize > 0) v.m_key = (v.m_bOwnKey ? own : input) + v.m_keyOffset;
+        else v.m_key = "";
+    }
 }
 
 }  // namespace calyx

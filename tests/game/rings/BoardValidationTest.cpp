@@ -60,7 +60,7 @@ TEST(BoardValidation, PathsAndSpawnPathsAreCheckedWithTheFieldNamed) {
         c.mutate(j);
         std::vector<ContentError> errors;
         ContentReader r("boards/B.json", errors);
-        r.ReadBoard(j, "B");
+        r.ReadBoard(calyx::JsonTree(j).Root(), "B");
         if (std::string(c.error).empty()) {
             EXPECT_TRUE(errors.empty()) << c.name << ": " << (errors.empty() ? "" : errors[0].ToString());
             continue;
@@ -76,7 +76,7 @@ TEST(BoardValidation, ShippedBoardsGrowFromOneRingToTwoAndEveryRingHasPaths) {
     for (int b = 0; b < 4; ++b) {
         std::vector<ContentError> errors;
         ContentReader r(std::string("boards/") + boards[b] + ".json", errors);
-        BoardData d = r.ReadBoard(ShippedBoard(boards[b]), boards[b]);
+        BoardData d = r.ReadBoard(calyx::JsonTree(ShippedBoard(boards[b])).Root(), boards[b]);
         EXPECT_TRUE(errors.empty()) << boards[b];
         ASSERT_EQ(d.Rings().size(), rings[b]) << boards[b];
         for (const auto& ring : d.Rings()) EXPECT_FALSE(ring.Paths().empty()) << boards[b];

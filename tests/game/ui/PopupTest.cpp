@@ -191,7 +191,7 @@ TEST_F(PopupDetails, EnemyRecordFillsTheCard) {
     j["suggestedTowers"] = {"Base", "Ice", "Laser"};
     std::vector<ContentError> errors;
     ContentReader reader("enemies.json", errors);
-    const EnemyData data = reader.ReadEnemy(j, "enemies[0]");
+    const EnemyData data = reader.ReadEnemy(calyx::JsonTree(j).Root(), "enemies[0]");
     ASSERT_TRUE(errors.empty());
 
     auto* p = static_cast<PopupEnemyBase*>(popups->GetPopup(ePopupType::ENEMY_WIKI));
