@@ -5,7 +5,8 @@
 //  - BM_HeadlessStartInstructions: instructions of a headless run that stops after its first
 //    frame (callgrind). Target 25 million.
 //  - BM_HeadlessMatchSpeed: match seconds per wall second of a whole headless process playing
-//    level 3 with the greedy bot to its end. Target 6,000.
+//    level 3 with the greedy bot to its end, each run on a fresh data folder (a first start that
+//    writes its profile). The game is started without a shell. Target 6,000.
 //  - BM_SimulateFirstChildStart: milliseconds from the exec of `simulate --levels 0-3 --seeds 5`
 //    to the exec of its first match, from the scheduler's exec events (perf; skipped where
 //    perf can't record them). Target 20 ms.
@@ -14,6 +15,8 @@
 // speed at least 1).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,26 +115,62 @@ void BM_HeadlessStartInstructions(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartInstructions)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Starts the game with these arguments, its standard output and error to `log`, and waits
+// for it; false unless it ran and exited 0.
+bool Spawn(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    if (failed || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_HeadlessMatchSpeed(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("duskmere-bench-speed-" + std::to_string(getpid()));
+    const fs::path log = root / "out.log";
     double matchSeconds = 0, wallSeconds = 0;
+    int run = 0;
     for (auto _ : state) {
+        // Every run plays the same start: no profile yet, a win written at the end.
+        state.PauseTiming();
+        const fs::path data = root / std::to_string(run++);
+        fs::create_directories(data);
+        const std::vector<std::string> args{DUSKMERE_EXECUTABLE, "--data-dir", data.string(), "--content-dir",
+                                            DUSKMERE_CONTENT_DIR, "--headless", "--level", "3", "--bot", "greedy"};
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const auto out = Run(HeadlessLevel3(""));
+        const bool ran = Spawn(args, log);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string out = text.str();
         std::smatch m;
-        if (!out || !std::regex_search(*out, m, std::regex("\"gameTimer\":([0-9.]+)"))) {
+        if (!ran || !std::regex_search(out, m, std::regex("\"gameTimer\":([0-9.]+)"))) {
             state.SkipWithError("the headless run failed");
-            return;
+            break;
         }
         matchSeconds += std::stod(m[1].str());
         wallSeconds += wall;
+        state.ResumeTiming();
     }
+    std::error_code ec;
+    fs::remove_all(root, ec);
     if (wallSeconds > 0) {
         state.counters["matchSecondsPerSecond"] = matchSeconds / wallSeconds;
         state.counters["ratio"] = matchSeconds / wallSeconds / 6000.0;
     }
 }
-BENCHMARK(BM_HeadlessMatchSpeed)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMatchSpeed)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateFirstChildStart(benchmark::State& state) {
     const fs::path events = fs::temp_directory_path() / ("duskmere-bench-exec-" + std::to_string(getpid()) + ".data");
