@@ -72,6 +72,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, Scene* scene)
         go->m_scene = parent->GetGameObject()->m_scene;
         go->m_transform.m_parent = parent;
         parent->m_children.push_back(&go->m_transform);
+        go->RefreshActiveInHierarchy();
     } else {
         go->m_scene = scene ? scene : TargetScene();
         go->m_scene->AddRoot(go);
@@ -131,7 +132,7 @@ bool Engine::Awaken(GameObject& dormant, const GameObject& original, Transform* 
     mine.TouchLayout();
     mine.TouchLayoutPlacement();
     dormant.m_activeSelf = original.m_activeSelf;
-    ++m_activationSerial;
+    dormant.RefreshActiveInHierarchy();
     if (parent) mine.SetParent(parent, keepWorld);
     EndBuild();
     return true;
@@ -178,7 +179,7 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.TouchLayout();
             go->m_transform.TouchLayoutPlacement();
             go->m_activeSelf = active;
-            ++m_activationSerial;
+            go->RefreshActiveInHierarchy();
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.
         if (parent) go->m_transform.SetParent(parent, keepWorld);
@@ -237,7 +238,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) go->m_destroying = true;
-    ++m_activationSerial;
+    root.RefreshActiveInHierarchy();
 
     // Everything is disabled first, then everything is destroyed, parents before children.
     for (GameObject* go : subtree) {

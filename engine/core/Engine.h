@@ -204,9 +204,6 @@ private:
     std::vector<Component*> m_syncComponents;
     std::vector<GameObject*> m_syncChildren;
     std::uint64_t m_walkSerial = 0;  // counts SyncObject walks (see EndBuild)
-    // Changes whenever an active flag, a parent or a destroying mark changes: an object's
-    // ActiveInHierarchy seen at an equal value still holds.
-    std::uint64_t m_activationSerial = 1;
 
     int m_buildDepth = 0;
     std::vector<GameObject*> m_buildTouched;
