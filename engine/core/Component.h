@@ -10,6 +10,7 @@
 //   OnDestroy     when it or its object is destroyed (only if OnCreate ran)
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+
+    // Components come and go by the thousand when a scene is built: they are cut from the
+    // thread's recycled blocks rather than the heap (an over-aligned one goes to the heap).
+    static void* operator new(std::size_t bytes) { return detail::AllocateBlock(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { detail::FreeBlock(block, bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
 
     // First component of type T on the same object.
     template <class T>

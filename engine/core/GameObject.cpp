@@ -4,6 +4,11 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kComponentRoom = 64 / sizeof(std::unique_ptr<Component>);
+
+}  // namespace
 
 GameObject::GameObject(Engine& engine, std::string name)
     : m_engine(&engine), m_name(std::move(name)), m_transform(*this), m_componentRevision(++engine.m_componentSerial) {}
@@ -41,6 +46,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.m_gameObject = this;
     c.m_transform = &m_transform;
     c.m_engine = m_engine;
+    // One smallest block holds eight components: most objects never ask again.
+    if (m_components.capacity() == 0) m_components.reserve(kComponentRoom);
     m_components.push_back(std::move(component));
     m_componentRevision = ++m_engine->m_componentSerial;
     ++m_engine->m_hierarchySerial;

@@ -23,6 +23,9 @@ class Scene;
 class GameObject : public Object {
 public:
     ~GameObject() override;
+    // Objects are cut from the thread's recycled blocks (see Component).
+    static void* operator new(std::size_t bytes) { return detail::AllocateBlock(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { detail::FreeBlock(block, bytes); }
 
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -144,7 +147,8 @@ private:
             return dynamic_cast<T*>(c);
     }
 
-    std::vector<std::unique_ptr<Component>> m_components;
+    // Its room comes from the recycled blocks too, taken whole at the first component.
+    std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>> m_components;
     std::uint64_t m_componentRevision = 0;
 };
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/engine/Recorder.h"
@@ -338,4 +343,57 @@ TEST_F(Lifecycle, ComponentsAreFoundByFinalAndBaseTypes) {
     EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{round, shape}));
     EXPECT_EQ(go->GetComponent<Round>(), round);
     EXPECT_EQ(engine.CreateGameObject("Empty")->GetComponent<Mark>(), nullptr);
+}
+
+namespace {
+// Components of every size the recycled blocks meet: the smallest, one past the largest
+// kept block, and one that needs a wider alignment than the blocks give.
+template <std::size_t N>
+class Filled : public Component {
+public:
+    explicit Filled(unsigned char fill) { std::fill(std::begin(bytes), std::end(bytes), fill); }
+    bool Holds(unsigned char fill) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [&](unsigned char b) { return b == fill; });
+    }
+    unsigned char bytes[N];
+};
+class alignas(64) Wide : public Component {
+public:
+    double lanes[8] = {};
+};
+}  // namespace
+
+// Objects and components built, destroyed and built again keep their own memory: nothing
+// overlaps, a wide type keeps its alignment, and an object with more components than its
+// first room keeps them all in order.
+TEST_F(Lifecycle, ObjectsAndComponentsOfEverySizeKeepTheirOwnMemory) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> added;
+        for (int i = 0; i < 20; ++i) {
+            GameObject* go = engine.CreateGameObject("Sized");
+            objects.push_back(go);
+            const auto fill = static_cast<unsigned char>(i + round);
+            for (int k = 0; k < 5; ++k) {
+                added.push_back(go->AddComponent<Filled<8>>(fill));
+                added.push_back(go->AddComponent<Filled<3000>>(fill));
+            }
+            auto* wide = go->AddComponent<Wide>();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % alignof(Wide), 0u);
+            added.push_back(wide);
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            GameObject* go = objects[i];
+            const auto fill = static_cast<unsigned char>(i + static_cast<std::size_t>(round));
+            ASSERT_EQ(go->ComponentCount(), 11u);
+            for (std::size_t c = 0; c < go->ComponentCount(); ++c)
+                EXPECT_EQ(go->GetComponentAt(c), added[i * 11 + c]);
+            for (auto* small : go->GetComponents<Filled<8>>()) EXPECT_TRUE(small->Holds(fill));
+            for (auto* large : go->GetComponents<Filled<3000>>()) EXPECT_TRUE(large->Holds(fill));
+        }
+        // Freed at the end of the frame: the next round reuses the blocks.
+        for (GameObject* go : objects) engine.Destroy(go);
+        engine.Step();
+        EXPECT_EQ(engine.ObjectCount(), 0u);
+    }
 }
