@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -73,7 +74,12 @@ void AudioSource::Play() {
     m_time = 0;
     // The frame's delta was spent before the sound began; time counts from the next one.
     m_playFrame = GetEngine().FrameCount();
-    if (AudioSystem* s = System(true)) m_voice = s->Device().Start(*m_clip, Settings());
+    if (AudioSystem* s = System(true)) {
+        const VoiceSettings settings = Settings();
+        m_voice = s->Device().Start(*m_clip, settings);
+        m_sentVoice = m_voice;
+        m_sentPosition = settings.position;
+    }
 }
 
 void AudioSource::Stop() {
@@ -127,8 +133,15 @@ void AudioSource::OnLateFrame() {
             return;
         }
     }
-    if (m_voice != kNoVoice && m_spatialBlend > 0)
-        if (AudioSystem* s = System(false)) s->Device().SetPosition(m_voice, GetTransform()->Position());
+    if (m_voice == kNoVoice || !(m_spatialBlend > 0)) return;
+    // Most sources stand still: the device has the voice where it is already.
+    const Vector3 position = GetTransform()->Position();
+    if (m_sentVoice == m_voice && std::memcmp(&position, &m_sentPosition, sizeof position) == 0) return;
+    if (AudioSystem* s = System(false)) {
+        s->Device().SetPosition(m_voice, position);
+        m_sentVoice = m_voice;
+        m_sentPosition = position;
+    }
 }
 
 }  // namespace engine

@@ -84,6 +84,9 @@ private:
     float m_time = 0;
     int m_playFrame = -1;
     VoiceId m_voice = kNoVoice;
+    // Where the device was last told this voice is.
+    VoiceId m_sentVoice = kNoVoice;
+    Vector3 m_sentPosition;
     Ref<AudioSystem> m_system;
 };
 

@@ -12,8 +12,6 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
@@ -29,28 +27,6 @@ void Random::Seed(std::uint64_t seed) {
 void Random::SetState(const State& st) {
     std::copy(st.s, st.s + 4, m_s);
     if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0) m_s[0] = 1;
-}
-
-std::uint32_t Random::NextUInt() {
-    const std::uint32_t result = Rotl(m_s[1] * 5u, 7) * 9u;
-    const std::uint32_t t = m_s[1] << 9;
-    m_s[2] ^= m_s[0];
-    m_s[3] ^= m_s[1];
-    m_s[1] ^= m_s[2];
-    m_s[0] ^= m_s[3];
-    m_s[2] ^= t;
-    m_s[3] = Rotl(m_s[3], 11);
-    return result;
-}
-
-float Random::Value() {
-    // 24 bits fit a float exactly; dividing by 2^24 - 1 reaches both 0 and 1.
-    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
-}
-
-float Random::Range(float a, float b) {
-    float v = a + (b - a) * Value();
-    return std::clamp(v, std::min(a, b), std::max(a, b));
 }
 
 int Random::Range(int a, int b) {

@@ -80,6 +80,26 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Pause() { m_paused = true; }
 
+// Inlined into the frame step: most frames emit nothing, and the call would cost more than that.
+[[gnu::always_inline]] inline void ParticleSystem::EmitOver(float t0, float t1, float dt) {
+    // Lower quality levels thin every system out by the same factor.
+    const Services& services = GetEngine().Services();
+    if (!m_qualityKnown || services.Revision() != m_qualityRevision) {
+        m_quality = services.Find<QualitySettings>();
+        m_qualityRevision = services.Revision();
+        m_qualityKnown = true;
+    }
+    const QualitySettings* quality = m_quality;
+    const float density = quality ? quality->ParticleDensity() : 1.0f;
+    m_emitCarry += m_rate * dt * density;
+    int count = static_cast<int>(m_emitCarry);
+    m_emitCarry -= static_cast<float>(count);
+    for (const Burst& b : m_bursts)
+        if (b.time >= t0 && b.time < t1) // A burst keeps at least one particle: single-shot effects must still show.
+            count += std::max(b.count > 0 ? 1 : 0, static_cast<int>(std::lround(static_cast<float>(b.count) * density)));
+    if (count > 0) Emit(count);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (m_paused) return;
     const float step = dt * m_simulationSpeed;
@@ -118,25 +138,6 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-}
-
-void ParticleSystem::EmitOver(float t0, float t1, float dt) {
-    // Lower quality levels thin every system out by the same factor.
-    const Services& services = GetEngine().Services();
-    if (!m_qualityKnown || services.Revision() != m_qualityRevision) {
-        m_quality = services.Find<QualitySettings>();
-        m_qualityRevision = services.Revision();
-        m_qualityKnown = true;
-    }
-    const QualitySettings* quality = m_quality;
-    const float density = quality ? quality->ParticleDensity() : 1.0f;
-    m_emitCarry += m_rate * dt * density;
-    int count = static_cast<int>(m_emitCarry);
-    m_emitCarry -= static_cast<float>(count);
-    for (const Burst& b : m_bursts)
-        if (b.time >= t0 && b.time < t1) // A burst keeps at least one particle: single-shot effects must still show.
-            count += std::max(b.count > 0 ? 1 : 0, static_cast<int>(std::lround(static_cast<float>(b.count) * density)));
-    Emit(count);
 }
 
 void ParticleSystem::Emit(int count) {

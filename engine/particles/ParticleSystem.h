@@ -140,7 +140,7 @@ private:
     };
 
     void EmitOver(float t0, float t1, float dt);
-    void Emit(int count);
+    [[gnu::noinline]] void Emit(int count);
 
     std::vector<Particle> m_particles;  // capacity = m_maxParticles
     std::vector<Burst> m_bursts;

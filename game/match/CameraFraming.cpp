@@ -67,7 +67,12 @@ void CameraFraming::OnLateFrame() {
     // Fitting again to the same screen and extents, with the camera where this left it,
     // would write what it already has.
     const engine::Screen& kScreen = GetEngine().Screen();
-    const engine::Camera* kCamera = GetGameObject()->GetComponent<engine::Camera>();
+    const engine::GameObject* go = GetGameObject();
+    if (go->ComponentRevision() != m_uCameraRevision) {
+        m_kCamera = go->GetComponent<engine::Camera>();
+        m_uCameraRevision = go->ComponentRevision();
+    }
+    const engine::Camera* kCamera = m_kCamera;
     const engine::Transform* t = GetTransform();
     const Fitted now{kScreen.Width(), kScreen.Height(), m_vHalfExtents, m_fMargin,
                      kCamera ? kCamera->OrthographicSize() : 0.0f, t->LocalPosition()};

@@ -4,6 +4,8 @@
 // The main camera's size and height are set each frame from the screen size, so a resized
 // window or a portrait screen reframes at once.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -60,6 +62,9 @@ private:
     };
     Fitted m_kFitted;
     bool m_bFitted = false;
+    // The camera on this object as found at a component revision (looked up every frame).
+    const engine::Camera* m_kCamera = nullptr;
+    std::uint64_t m_uCameraRevision = 0;
 };
 
 }  // namespace duskmere

@@ -115,6 +115,11 @@ void TutorialManager::OnWaveStarted(int iWave) {
 }
 
 void TutorialManager::OnFrame() {
+    // Most frames nothing counts down and nothing shows: no need for the controller (a cast).
+    if (!IsTutorialActive() &&
+        std::none_of(m_akTutorials.begin(), m_akTutorials.end(),
+                     [](const Entry& e) { return !e.bDone && e.fDelayLeft >= 0; }))
+        return;
     duskmere::GameplayManager* m = MatchOf(*this);
     if (!m) return;
     // Delays count unpaused match time.
