@@ -49,6 +49,9 @@ void Transform::EnsureWorld() const {
 }
 
 void Transform::InvalidateWorld() {
+    // Counted even when already stale: a walk from above stops only at a stale transform, and
+    // a count is read while everything above it is current, so every later change reaches it.
+    ++m_turnSerial;
     m_worldTurnValid = false;
     if (!m_worldValid) return;
     m_worldValid = false;

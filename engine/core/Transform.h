@@ -3,6 +3,7 @@
 // World values are composed down the chain (translate * rotate * scale) and kept until a
 // local value of this transform or of an ancestor changes, or it is re-parented.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,12 @@ public:
 
     GameObject* GetGameObject() const { return m_gameObject; }
 
+    // Grows whenever this transform's world rotation may have changed: its own rotation or
+    // scale, an ancestor's, or its parent. Read while the parent's world values are current
+    // (after Rotation() or SetRotation(), say), an unchanged count later means an unchanged
+    // world rotation, without reading the chain.
+    std::uint64_t TurnSerial() const { return m_turnSerial; }
+
     // Laid out by the UI: from now on a change of the local position or of the parent (and
     // with wholePlacement also of the rotation and scale) bumps the engine's layout serial,
     // so a layout pass with nothing moved can be skipped, and tells the watcher, if any.
@@ -134,6 +141,7 @@ private:
     mutable bool m_worldValid = false;
     // The world rotation and scale are current (may hold while the position is stale).
     mutable bool m_worldTurnValid = false;
+    std::uint64_t m_turnSerial = 0;
     mutable Quaternion m_inverseOf;
     mutable Quaternion m_localInverse = Quaternion{}.Inverse();
     bool m_layoutWatched = false;

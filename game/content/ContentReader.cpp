@@ -67,16 +67,27 @@ bool Within(T value, const cb::Bound& b) {
     return !(v > b.max) && !(v < b.min);
 }
 
+// ReadPoint's reading of the usual point, readable and in range, which needs no field paths.
+bool PointValue(const json& v, engine::Vector2& out) {
+    engine::Vector2 p;
+    if (!v.IsArray() || v.Size() != 2 || !FloatValue(v[0], p.x) || !FloatValue(v[1], p.y) ||
+        !Within(p.x, cb::kCoordinate) || !Within(p.y, cb::kCoordinate))
+        return false;
+    out = p;
+    return true;
+}
+
 }  // namespace
 
 // Field access on one JSON object: reports a non-object, unknown keys, missing required
 // fields and wrong types, all against the object's path.
 class ContentReader::Object {
 public:
-    Object(ContentReader& r, const json& j, std::string sPath, std::initializer_list<std::string_view> known)
-        : m_r(r), m_j(j), m_sPath(std::move(sPath)) {
+    // The path's text outlives the object (a caller's string or a literal).
+    Object(ContentReader& r, const json& j, std::string_view sPath, std::initializer_list<std::string_view> known)
+        : m_r(r), m_j(j), m_sPath(sPath) {
         if (!j.IsObject()) {
-            m_r.Error(m_sPath, "expected an object, got " + TypeName(j));
+            m_r.Error(std::string(m_sPath), "expected an object, got " + TypeName(j));
             m_bOk = false;
             return;
         }
@@ -202,7 +213,7 @@ public:
 private:
     ContentReader& m_r;
     const json& m_j;
-    std::string m_sPath;
+    std::string_view m_sPath;
     bool m_bOk = true;
 };
 
@@ -228,7 +239,7 @@ std::string ContentReader::TypeName(const json& v) {
 }
 
 // Field paths are made for every field read, so they are built in one allocation.
-std::string ContentReader::Join(const std::string& sPath, std::string_view sKey) {
+std::string ContentReader::Join(std::string_view sPath, std::string_view sKey) {
     if (sPath.empty()) return std::string(sKey);
     std::string out;
     out.reserve(sPath.size() + 1 + sKey.size());
@@ -307,12 +318,7 @@ bool ContentReader::ReadPoint(const json& v, const std::string& sPath, engine::V
         Error(sPath, "expected a point [x, y], got " + (v.IsArray() ? fmt::format("an array of {}", v.Size()) : TypeName(v)));
         return false;
     }
-    // The usual point, readable and in range, needs no field paths.
-    if (engine::Vector2 p; FloatValue(v[0], p.x) && FloatValue(v[1], p.y) && Within(p.x, cb::kCoordinate) &&
-                           Within(p.y, cb::kCoordinate)) {
-        out = p;
-        return true;
-    }
+    if (PointValue(v, out)) return true;
     if (!ReadFloat(v[0], Index(sPath, 0), out.x) || !ReadFloat(v[1], Index(sPath, 1), out.y)) return false;
     const std::size_t before = ErrorCount();
     CheckBound(Index(sPath, 0), out.x, cb::kCoordinate);
@@ -647,8 +653,9 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 if (!ow.Int("number", wave.m_iNumber, false)) wave.m_iNumber = static_cast<int>(w) + 1;
                 ow.FloatIn("delay", wave.m_fDelay, true, cb::kWaveDelay);
                 if (const json* spawns = ow.ArrayAtMost("spawns", true, cb::kMaxSpawnsPerWave)) {
+                    const std::string spawnsPath = ow.Path("spawns");
                     for (std::size_t s = 0; s < spawns->Size(); ++s) {
-                        std::string sp = Index(ow.Path("spawns"), s);
+                        std::string sp = Index(spawnsPath, s);
                         Object os(*this, (*spawns)[s], sp, {"point", "enemy", "delay"});
                         LevelSpawnData spawn;
                         if (os.Ok()) {
@@ -679,8 +686,9 @@ LevelData ContentReader::ReadLevel(const json& j) {
                 if (!oc.Int("circleId", circle.m_iCircleID, false)) circle.m_iCircleID = static_cast<int>(c) + 1;
                 std::set<int> seen;
                 if (const json* slots = oc.Array("slots", true)) {
+                    const std::string slotsPath = oc.Path("slots");
                     for (std::size_t s = 0; s < slots->Size(); ++s) {
-                        std::string sp = Index(oc.Path("slots"), s);
+                        std::string sp = Index(slotsPath, s);
                         Object os(*this, (*slots)[s], sp, {"slotId", "wave"});
                         LevelSlotData slot;
                         if (os.Ok()) {
@@ -772,7 +780,7 @@ std::vector<engine::Vector2> ContentReader::ReadPointList(const json& v, const s
     if (!CheckCount(v, sPath, cb::kMaxPoints)) return points;
     for (std::size_t i = 0; i < v.Size(); ++i) {
         engine::Vector2 p;
-        if (ReadPoint(v[i], Index(sPath, i), p)) points.push_back(p);
+        if (PointValue(v[i], p) || ReadPoint(v[i], Index(sPath, i), p)) points.push_back(p);
     }
     // The board lays a dot every third of a unit along each route.
     double fLength = 0;
@@ -804,8 +812,9 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
     o.FloatPositiveIn("radius", d.m_fRadius, true, cb::kRingRadius);
     o.FloatIn("snapAngle", d.m_fSnapAngle, true, cb::kSnapAngle);
     if (const json* slots = o.ArrayAtMost("slots", true, cb::kMaxSlots)) {
+        const std::string slotsPath = o.Path("slots");
         for (std::size_t s = 0; s < slots->Size(); ++s) {
-            std::string sp = Index(o.Path("slots"), s);
+            std::string sp = Index(slotsPath, s);
             Object os(*this, (*slots)[s], sp, {"id", "angle", "radius", "links"});
             BoardSlotData slot;
             if (os.Ok()) {
@@ -823,7 +832,8 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
                 if (const json* links = os.ArrayAtMost("links", false, cb::kMaxSlots)) {
                     for (std::size_t l = 0; l < links->Size(); ++l) {
                         int link = 0;
-                        if (ReadInt((*links)[l], Index(os.Path("links"), l), link)) slot.m_aiLinks.push_back(link);
+                        if (IntValue((*links)[l], link) || ReadInt((*links)[l], Index(os.Path("links"), l), link))
+                            slot.m_aiLinks.push_back(link);
                     }
                 }
             }
@@ -832,18 +842,18 @@ BoardRingData ContentReader::ReadRing(const json& j, const std::string& sPath, s
         for (std::size_t s = 0; s < d.m_akSlots.size(); ++s) {
             const auto& links = d.m_akSlots[s].m_aiLinks;
             for (std::size_t l = 0; l < links.size(); ++l) {
-                std::string lp = Index(Index(o.Path("slots"), s) + ".links", l);
+                const auto lp = [&] { return Index(Index(slotsPath, s) + ".links", l); };
                 if (links[l] < 0 || links[l] >= static_cast<int>(d.m_akSlots.size()))
-                    Error(lp, fmt::format("slot {} does not exist on this ring", links[l]));
+                    Error(lp(), fmt::format("slot {} does not exist on this ring", links[l]));
                 else if (links[l] == static_cast<int>(s))
-                    Error(lp, "a slot cannot link to itself");
+                    Error(lp(), "a slot cannot link to itself");
             }
         }
     }
     if (const json* paths = o.ArrayAtMost("paths", true, cb::kMaxPathElements)) {
         if (paths->Empty()) Error(o.Path("paths"), "a ring needs at least one path element");
-        for (std::size_t p = 0; p < paths->Size(); ++p)
-            d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(o.Path("paths"), p)));
+        const std::string pathsPath = o.Path("paths");
+        for (std::size_t p = 0; p < paths->Size(); ++p) d.m_akPaths.push_back(ReadPathElement((*paths)[p], Index(pathsPath, p)));
     }
     return d;
 }

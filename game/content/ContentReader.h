@@ -52,7 +52,7 @@ public:
     // Helpers shared by the field readers; public so the loader's list checks use the
     // same messages.
     static std::string TypeName(const calyx::JsonValue& v);
-    static std::string Join(const std::string& sPath, std::string_view sKey);
+    static std::string Join(std::string_view sPath, std::string_view sKey);
     static std::string Index(const std::string& sPath, std::size_t i);
 
     // The designer bounds of ContentBounds.h. Silent when the field has just been reported,

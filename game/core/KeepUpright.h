@@ -2,6 +2,7 @@
 // Keeping a world rotation under a turning parent (a ring carrying slots, towers, enemies and
 // Bodrin, whose sprites stay upright).
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Component.h"
@@ -9,24 +10,20 @@
 
 namespace duskmere {
 
-// Sets a transform's world rotation, redoing the sum only when the parent turned, the wanted
-// rotation changed or someone else turned the transform: otherwise the result would be the
-// local rotation it already has.
+// Sets a transform's world rotation, redoing the sum only when the wanted rotation changed or
+// the transform's turn count moved (the parent or an ancestor turned, someone else turned the
+// transform, or it changed parent): otherwise the result would be the local rotation it
+// already has.
 class WorldRotationKeeper {
 public:
     void Apply(engine::Transform& t, const engine::Quaternion& world) {
-        const engine::Transform* parent = t.Parent();
-        const engine::Quaternion parentRotation = parent ? parent->Rotation() : engine::Quaternion::Identity();
-        if (m_valid && m_of == &t && m_hadParent == (parent != nullptr) && Same(parentRotation, m_parent) &&
-            Same(world, m_world) && Same(t.LocalRotation(), m_local))
-            return;
+        if (m_of == &t && m_turn == t.TurnSerial() && Same(world, m_world)) return;
+        // SetRotation reads the parent's world rotation, so the chain above is current when
+        // the count is taken.
         t.SetRotation(world);
         m_of = &t;
-        m_hadParent = parent != nullptr;
-        m_parent = parentRotation;
+        m_turn = t.TurnSerial();
         m_world = world;
-        m_local = t.LocalRotation();
-        m_valid = true;
     }
 
 private:
@@ -34,9 +31,8 @@ private:
         return std::memcmp(&a, &b, sizeof a) == 0;
     }
     const engine::Transform* m_of = nullptr;
-    engine::Quaternion m_parent, m_world, m_local;
-    bool m_hadParent = false;
-    bool m_valid = false;
+    std::uint64_t m_turn = 0;
+    engine::Quaternion m_world;
 };
 
 // Keeps its object's world rotation at none after everything has moved this frame, so

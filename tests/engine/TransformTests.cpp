@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -205,6 +206,13 @@ TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
         t->SetLocalScale({real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)});
         all.push_back(t);
     }
+    // An unchanged turn count must mean an unchanged world rotation.
+    struct Noted {
+        std::uint64_t turn;
+        Quaternion rotation;
+    };
+    std::vector<Noted> noted(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) noted[i] = {all[i]->TurnSerial(), all[i]->Rotation()};
     int mismatches = 0;
     for (int step = 0; step < 3000 && mismatches == 0; ++step) {
         Transform* t = all[index(all.size())];
@@ -232,6 +240,14 @@ TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
                 ++mismatches;
                 break;
             }
+        }
+        for (std::size_t i = 0; i < all.size() && mismatches == 0; ++i) {
+            const Quaternion now = all[i]->Rotation();  // the chain above is current from here
+            if (all[i]->TurnSerial() == noted[i].turn && !Bits(now, noted[i].rotation)) {
+                ADD_FAILURE() << "step " << step << ": world rotation changed under an unchanged turn count";
+                ++mismatches;
+            }
+            noted[i] = {all[i]->TurnSerial(), now};
         }
     }
 }

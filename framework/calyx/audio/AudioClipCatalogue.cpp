@@ -16,7 +16,7 @@
 namespace calyx {
 namespace {
 
-using nlohmann::json;
+using json = JsonValue;
 
 const std::set<std::string, std::less<>> kWaves = {"sine", "square", "triangle", "saw", "noise"};
 
@@ -30,27 +30,33 @@ struct Checker {
         return false;
     }
     bool OnlyKeys(const json& j, const std::string& sPath, std::initializer_list<std::string_view> aKeys) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        for (const json& m : j) {
             bool bKnown = false;
-            for (std::string_view k : aKeys) bKnown = bKnown || it.key() == k;
-            if (!bKnown) return Fail(sPath.empty() ? it.key() : sPath + "." + it.key(), "is not a known field");
+            for (std::string_view k : aKeys) bKnown = bKnown || m.Key() == k;
+            if (!bKnown) return Fail(sPath.empty() ? std::string(m.Key()) : sPath + "." + std::string(m.Key()), "is not a known field");
         }
         return true;
     }
     bool PositiveNumber(const json& j, const std::string& sPath, float& fOut) {
-        if (!j.is_number()) return Fail(sPath, "must be a number");
-        const double d = j.get<double>();
+        if (!j.IsNumber()) return Fail(sPath, "must be a number");
+        const double d = j.As<double>();
         if (!std::isfinite(d) || d <= 0) return Fail(sPath, "must be greater than 0");
         fOut = static_cast<float>(d);
         return true;
     }
     bool Volume(const json& j, const std::string& sPath, float& fOut) {
-        if (!j.is_number() || !(j.get<double>() >= 0 && j.get<double>() <= 1))
+        if (!j.IsNumber() || !(j.As<double>() >= 0 && j.As<double>() <= 1))
             return Fail(sPath, "must be a number from 0 to 1");
-        fOut = j.get<float>();
+        fOut = j.As<float>();
         return true;
     }
 };
+
+// A non-empty string member, or nothing.
+std::optional<std::string_view> Text(const json* v) {
+    if (!v || !v->IsString() || v->Str().empty()) return std::nullopt;
+    return v->Str();
+}
 
 }  // namespace
 
@@ -58,64 +64,78 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
     m_aClips.clear();
     m_aVariants.clear();
     Checker c{sSourceName, sError};
-    std::optional<json> quick = QuickParseJson(sJson);
-    json kRoot = quick ? std::move(*quick) : json::parse(sJson, nullptr, false);
-    if (kRoot.is_discarded()) return c.Fail("(file)", "is not valid JSON");
-    if (!kRoot.is_object()) return c.Fail("(root)", "must be an object");
+    std::string text(sJson);
+    std::optional<JsonTree> tree = JsonTree::Parse(text);
+    if (!tree) {
+        const nlohmann::json general = nlohmann::json::parse(sJson, nullptr, false);
+        if (general.is_discarded()) return c.Fail("(file)", "is not valid JSON");
+        tree.emplace(general);
+    }
+    const json& kRoot = tree->Root();
+    if (!kRoot.IsObject()) return c.Fail("(root)", "must be an object");
     if (!c.OnlyKeys(kRoot, "", {"version", "clips", "variants"})) return false;
-    if (!kRoot.contains("version")) return c.Fail("version", "is missing");
-    if (!kRoot["version"].is_number_integer() || kRoot["version"].get<std::int64_t>() != mk_iVersion)
+    const json* version = kRoot.Find("version");
+    if (!version) return c.Fail("version", "is missing");
+    if (!version->IsWhole() || version->As<std::int64_t>() != mk_iVersion)
         return c.Fail("version", fmt::format("must be {}", mk_iVersion));
-    if (!kRoot.contains("clips") || !kRoot["clips"].is_array()) return c.Fail("clips", "must be a list");
+    const json* clips = kRoot.Find("clips");
+    if (!clips || !clips->IsArray()) return c.Fail("clips", "must be a list");
 
     std::vector<AudioClipEntry> aClips;
+    aClips.reserve(clips->Size());
     std::set<std::string, std::less<>> aNames;
-    const json& aList = kRoot["clips"];
-    for (std::size_t i = 0; i < aList.size(); ++i) {
+    const json& aList = *clips;
+    for (std::size_t i = 0; i < aList.Size(); ++i) {
         const std::string sPath = fmt::format("clips[{}]", i);
         const json& j = aList[i];
-        if (!j.is_object()) return c.Fail(sPath, "must be an object");
+        if (!j.IsObject()) return c.Fail(sPath, "must be an object");
         if (!c.OnlyKeys(j, sPath, {"name", "file", "synth", "length", "loop", "volume"})) return false;
         AudioClipEntry e;
-        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-            return c.Fail(sPath + ".name", "must be a non-empty text");
-        e.m_sName = j["name"].get<std::string>();
+        const std::optional<std::string_view> name = Text(j.Find("name"));
+        if (!name) return c.Fail(sPath + ".name", "must be a non-empty text");
+        e.m_sName = *name;
         if (!aNames.insert(e.m_sName).second) return c.Fail(sPath + ".name", "repeats the clip \"" + e.m_sName + "\"");
-        if (!j.contains("length")) return c.Fail(sPath + ".length", "is missing");
-        if (!c.PositiveNumber(j["length"], sPath + ".length", e.m_fLength)) return false;
-        const bool bFile = j.contains("file");
-        const bool bSynth = j.contains("synth");
+        const json* length = j.Find("length");
+        if (!length) return c.Fail(sPath + ".length", "is missing");
+        if (!c.PositiveNumber(*length, sPath + ".length", e.m_fLength)) return false;
+        const json* file = j.Find("file");
+        const json* synth = j.Find("synth");
+        const bool bFile = file != nullptr;
+        const bool bSynth = synth != nullptr;
         if (bFile == bSynth) return c.Fail(sPath, "needs exactly one of \"file\" and \"synth\"");
-        if (j.contains("loop")) {
-            if (!j["loop"].is_boolean()) return c.Fail(sPath + ".loop", "must be true or false");
-            e.m_bLoop = j["loop"].get<bool>();
+        if (const json* loop = j.Find("loop")) {
+            if (!loop->IsBool()) return c.Fail(sPath + ".loop", "must be true or false");
+            e.m_bLoop = loop->Bool();
         }
         // One volume per clip: a synthesised clip carries it with its other synth parameters.
-        if (j.contains("volume")) {
+        if (const json* volume = j.Find("volume")) {
             if (bSynth) return c.Fail(sPath + ".volume", "belongs in synth for a synthesised clip");
-            if (!c.Volume(j["volume"], sPath + ".volume", e.m_fVolume)) return false;
+            if (!c.Volume(*volume, sPath + ".volume", e.m_fVolume)) return false;
         }
         if (bFile) {
-            if (!j["file"].is_string() || j["file"].get<std::string>().empty())
-                return c.Fail(sPath + ".file", "must be a non-empty text");
-            e.m_sFile = j["file"].get<std::string>();
+            const std::optional<std::string_view> path = Text(file);
+            if (!path) return c.Fail(sPath + ".file", "must be a non-empty text");
+            e.m_sFile = *path;
             // Clip files stay inside the content folder.
             const std::filesystem::path p(e.m_sFile);
             bool bEscapes = p.is_absolute();
             for (const auto& part : p) bEscapes = bEscapes || part == "..";
             if (bEscapes) return c.Fail(sPath + ".file", "must be a path inside the content folder");
         } else {
-            const json& s = j["synth"];
+            const json& s = *synth;
             const std::string sSynth = sPath + ".synth";
-            if (!s.is_object()) return c.Fail(sSynth, "must be an object");
+            if (!s.IsObject()) return c.Fail(sSynth, "must be an object");
             if (!c.OnlyKeys(s, sSynth, {"wave", "frequency", "volume"})) return false;
             ClipSynthesis k;
-            if (!s.contains("wave") || !s["wave"].is_string() || !kWaves.count(s["wave"].get<std::string>()))
+            const json* wave = s.Find("wave");
+            if (!wave || !wave->IsString() || !kWaves.count(wave->Str()))
                 return c.Fail(sSynth + ".wave", "must be one of sine, square, triangle, saw, noise");
-            k.m_sWave = s["wave"].get<std::string>();
-            if (!s.contains("frequency")) return c.Fail(sSynth + ".frequency", "is missing");
-            if (!c.PositiveNumber(s["frequency"], sSynth + ".frequency", k.m_fFrequency)) return false;
-            if (s.contains("volume") && !c.Volume(s["volume"], sSynth + ".volume", k.m_fVolume)) return false;
+            k.m_sWave = wave->Str();
+            const json* frequency = s.Find("frequency");
+            if (!frequency) return c.Fail(sSynth + ".frequency", "is missing");
+            if (!c.PositiveNumber(*frequency, sSynth + ".frequency", k.m_fFrequency)) return false;
+            if (const json* volume = s.Find("volume"); volume && !c.Volume(*volume, sSynth + ".volume", k.m_fVolume))
+                return false;
             e.m_fVolume = k.m_fVolume;
             e.m_oSynth = k;
         }
@@ -123,33 +143,32 @@ bool AudioClipCatalogue::Parse(std::string_view sJson, std::string_view sSourceN
     }
 
     std::vector<AudioVariantsEntry> aVariants;
-    if (kRoot.contains("variants")) {
-        const json& kGroups = kRoot["variants"];
-        if (!kGroups.is_object()) return c.Fail("variants", "must be an object");
-        for (auto it = kGroups.begin(); it != kGroups.end(); ++it) {
-            const std::string sPath = "variants." + it.key();
-            const json& g = it.value();
-            if (it.key().empty()) return c.Fail("variants", "a group needs a non-empty name");
-            if (aNames.count(it.key())) return c.Fail(sPath, "has the name of a clip");
-            if (!g.is_object()) return c.Fail(sPath, "must be an object");
+    if (const json* groups = kRoot.Find("variants")) {
+        const json& kGroups = *groups;
+        if (!kGroups.IsObject()) return c.Fail("variants", "must be an object");
+        for (const json& g : kGroups) {
+            const std::string sPath = "variants." + std::string(g.Key());
+            if (g.Key().empty()) return c.Fail("variants", "a group needs a non-empty name");
+            if (aNames.count(g.Key())) return c.Fail(sPath, "has the name of a clip");
+            if (!g.IsObject()) return c.Fail(sPath, "must be an object");
             if (!c.OnlyKeys(g, sPath, {"selection", "clips"})) return false;
             AudioVariantsEntry v;
-            v.m_sName = it.key();
-            const std::string sSelection = g.contains("selection") && g["selection"].is_string()
-                                               ? g["selection"].get<std::string>()
-                                               : std::string();
+            v.m_sName = g.Key();
+            const json* selection = g.Find("selection");
+            const std::string_view sSelection = selection && selection->IsString() ? selection->Str() : std::string_view();
             if (sSelection == "Random") v.m_eSelection = eVariantsSelection::Random;
             else if (sSelection == "RoundRobin") v.m_eSelection = eVariantsSelection::RoundRobin;
             else return c.Fail(sPath + ".selection", "must be Random or RoundRobin");
-            if (!g.contains("clips") || !g["clips"].is_array() || g["clips"].empty())
+            const json* list = g.Find("clips");
+            if (!list || !list->IsArray() || list->Empty())
                 return c.Fail(sPath + ".clips", "must be a list of at least one clip");
-            for (std::size_t i = 0; i < g["clips"].size(); ++i) {
-                const json& kClip = g["clips"][i];
+            for (std::size_t i = 0; i < list->Size(); ++i) {
+                const json& kClip = (*list)[i];
                 const std::string sClipPath = fmt::format("{}.clips[{}]", sPath, i);
-                if (!kClip.is_string()) return c.Fail(sClipPath, "must be a text");
-                if (!aNames.count(kClip.get<std::string>()))
-                    return c.Fail(sClipPath, "names no clip \"" + kClip.get<std::string>() + "\"");
-                v.m_asClips.push_back(kClip.get<std::string>());
+                if (!kClip.IsString()) return c.Fail(sClipPath, "must be a text");
+                if (!aNames.count(kClip.Str()))
+                    return c.Fail(sClipPath, "names no clip \"" + std::string(kClip.Str()) + "\"");
+                v.m_asClips.emplace_back(kClip.Str());
             }
             aVariants.push_back(std::move(v));
         }

@@ -134,14 +134,17 @@ bool LocalizationManager::ReadQuick(std::string_view sheet, std::string_view tex
             if (bTexts || !c.BeginObject()) return false;
             bTexts = true;
             std::string key;
+            std::string_view value;
             while (c.NextMember(key)) {
                 if (key.empty() || !c.BeginObject()) return false;
                 Entry entry;
+                // Entries mostly carry every language the sheet has used so far.
+                entry.texts.reserve(std::max<std::size_t>(known.size(), 1));
                 while (c.NextMemberView(language)) {
                     const std::optional<LanguageCode> code = codeOf(language);
-                    std::string s;
-                    if (!code || *code == LanguageCode::N || !c.String(s)) return false;
-                    entry.texts.emplace_back(*code, std::move(s));
+                    // Read in place, then copied once at its full length.
+                    if (!code || *code == LanguageCode::N || !c.StringView(value)) return false;
+                    entry.texts.emplace_back(*code, std::string(value));
                 }
                 if (!c.Ok()) return false;
                 std::sort(entry.texts.begin(), entry.texts.end(), ByCode{});

@@ -474,9 +474,15 @@ namespace calyx {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (m_type != Type::Object) return nullptr;
-    // Members are in key order; most objects are small enough that a scan is as quick.
     const JsonValue* lo = m_first;
     std::size_t n = m_size;
+    // Records have a few members; their keys mostly differ in length, which is compared first.
+    if (n <= 16) {
+        for (const JsonValue* m = lo; m != lo + n; ++m)
+            if (m->m_keySize == key.size() && std::memcmp(m->m_key, key.data(), key.size()) == 0) return m;
+        return nullptr;
+    }
+    // Members are in key order.
     while (n > 0) {
         const std::size_t half = n / 2;
         const JsonValue* mid = lo + half;

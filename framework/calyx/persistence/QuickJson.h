@@ -80,7 +80,10 @@ private:
     friend class JsonTreeBuilder;
     bool Fail() { return m_ok = false; }
     void SkipSpace() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+        // Any byte above a space ends the run at once; below it, only the four JSON spaces go on.
+        while (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' ' &&
+               (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
     }
     bool Literal(std::string_view word);
     bool Hex4(unsigned& out);
