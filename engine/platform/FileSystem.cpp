@@ -201,4 +201,25 @@ bool FileSystem::RenameNoReplace(const std::string& from, const std::string& to)
     return true;
 }
 
+bool FileSystem::LinkOver(const std::string& from, const std::string& to) {
+    // Linked under a free temporary name first, then renamed over `to`; the name has
+    // WriteFileAtomic's pattern, so a link left by a crash goes with its leftovers.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string temp = to + ".tmp-XXXXXX";
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool renamed = std::rename(temp.c_str(), to.c_str()) == 0;
+        // A rename between two names of one file does nothing and leaves the first.
+        ::unlink(temp.c_str());
+        return renamed;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -39,6 +39,11 @@ public:
     static bool IsWritableDirectory(const std::string& path);
     // Renames without replacing: fails if `to` already exists.
     static bool RenameNoReplace(const std::string& from, const std::string& to);
+    // Gives the file at `from` (after links) the name `to` too, atomically replacing what was
+    // there. Nothing is written or flushed: the file keeps its bytes as they are on disk, and
+    // the new name lasts a crash once the directory is next synced (WriteFileAtomic does).
+    // False, with nothing changed, where the file system has no hard links between the two.
+    static bool LinkOver(const std::string& from, const std::string& to);
 };
 
 }  // namespace engine

@@ -154,7 +154,7 @@ bool ProtectCurrentFile(State& s) {
     const bool good = current && *current != s.refusedMain &&
                       ((!s.knownGoodText.empty() && *current == s.knownGoodText) || Decode(*current));
     if (good) {
-        if (!backupSafe || !s.platform->Save(kBackupFile, *current))
+        if (!backupSafe || !s.platform->Backup(kFile, kBackupFile, *current))
             engine::Log::Warning("SaveLoad - Save(). Can't write the backup {}", kBackupFile);
         return true;
     }

@@ -31,6 +31,13 @@ bool SaveLoadPlatform::Save(const std::string& fileName, const std::string& text
     return true;
 }
 
+bool SaveLoadPlatform::Backup(const std::string& fileName, const std::string& backupName, const std::string& text) {
+    // The file was flushed when it was written; the replacement that follows a backup syncs
+    // this directory, which makes the new name last too.
+    if (engine::FileSystem::LinkOver(m_sDirectory + fileName, m_sDirectory + backupName)) return true;
+    return Save(backupName, text);
+}
+
 std::optional<std::string> SaveLoadPlatform::Load(const std::string& fileName) {
     engine::FileRead read = engine::FileSystem::ReadRegularFile(m_sDirectory + fileName, kMaxFileBytes);
     if (read.Ok()) return std::move(read.text);

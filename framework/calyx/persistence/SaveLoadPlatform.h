@@ -17,6 +17,9 @@ public:
     bool Init() override;
     std::string GetDirectoryPath() const override;
     bool Save(const std::string& fileName, const std::string& text) override;
+    // The backup is the file itself under a second name: no bytes written, nothing to flush.
+    // Where hard links don't work, a copy written as Save writes.
+    bool Backup(const std::string& fileName, const std::string& backupName, const std::string& text) override;
     std::optional<std::string> Load(const std::string& fileName) override;
     std::optional<std::string> KeepAside(const std::string& fileName, const std::string& suffix) override;
     bool Exists(const std::string& fileName) override;

@@ -15,6 +15,11 @@ public:
     virtual std::string GetDirectoryPath() const = 0;
     // Replaces the file whole and atomically; false on a write error.
     virtual bool Save(const std::string& fileName, const std::string& text) = 0;
+    // Keeps the file, whose text is `text`, under backupName as well, replacing that one.
+    virtual bool Backup(const std::string& fileName, const std::string& backupName, const std::string& text) {
+        static_cast<void>(fileName);
+        return Save(backupName, text);
+    }
     // The file's text, or nullopt if it does not exist (or cannot be read, is not a regular
     // file or is larger than the store reads).
     virtual std::optional<std::string> Load(const std::string& fileName) = 0;

@@ -72,6 +72,42 @@ TEST_F(FileSystemTest, RenameNoReplaceKeepsAnExistingTarget) {
     EXPECT_FALSE(FileSystem::Exists(P("from")));
 }
 
+// The second name is the same file, put in place of the old one in one step; a link
+// through a symlink names the file it points to; nothing is left behind, also when both names
+// already are one file or the file is missing.
+TEST_F(FileSystemTest, LinkOverPutsTheFileItselfInPlaceOfTheTarget) {
+    const auto inode = [&](const std::string& name) {
+        struct stat st {};
+        return ::lstat(P(name).c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto entries = [&] { return std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()); };
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(P("current"), "current"));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(P("backup"), "older"));
+
+    ASSERT_TRUE(FileSystem::LinkOver(P("current"), P("backup")));
+    EXPECT_EQ(FileSystem::ReadFile(P("backup")), "current");
+    EXPECT_EQ(FileSystem::ReadFile(P("current")), "current");
+    EXPECT_EQ(inode("backup"), inode("current"));
+    EXPECT_EQ(entries(), 2);
+
+    ASSERT_TRUE(FileSystem::LinkOver(P("current"), P("backup")));
+    EXPECT_EQ(inode("backup"), inode("current"));
+    EXPECT_EQ(entries(), 2);
+
+    // Replacing one name later leaves the other with the old bytes.
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(P("current"), "newer"));
+    EXPECT_EQ(FileSystem::ReadFile(P("backup")), "current");
+
+    fs::create_symlink(P("current"), P("pointer"));
+    ASSERT_TRUE(FileSystem::LinkOver(P("pointer"), P("backup")));
+    EXPECT_EQ(inode("backup"), inode("current"));
+    EXPECT_FALSE(fs::is_symlink(P("backup")));
+
+    EXPECT_FALSE(FileSystem::LinkOver(P("missing"), P("backup")));
+    EXPECT_EQ(FileSystem::ReadFile(P("backup")), "newer");
+    EXPECT_EQ(entries(), 3);
+}
+
 class DataDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {

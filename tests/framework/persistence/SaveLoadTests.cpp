@@ -4,6 +4,9 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "framework/calyx/persistence/SaveTableJson.h"
@@ -361,6 +364,49 @@ TEST_F(SaveLoadDamageTest, AnUnchangedProfileIsNotWrittenAgain) {
     ASSERT_TRUE(SaveLoad::Save());
     EXPECT_GT(SaveLoad::LastSaveTime(), stamp);
     EXPECT_EQ(ReadRaw(BackupFile()), before);
+    FreshProcess();
+    EXPECT_EQ(SaveLoad::GetLong("Coins"), 3);
+}
+
+// The backup is the replaced file itself, given the backup's name: its bytes are on disk
+// already, so a save writes and flushes one file. Where no hard link can be made (here: the
+// main file is a link to another file system) the backup is a copy as before.
+TEST_F(SaveLoadDamageTest, TheBackupIsTheReplacedFileItselfOrACopy) {
+    const auto inode = [](const std::filesystem::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    SaveLoad::SetLong("Coins", 1);
+    ASSERT_TRUE(SaveLoad::Save());
+    const std::string first = ReadRaw(SaveFile());
+    const auto firstInode = inode(SaveFile());
+    SaveLoad::SetLong("Coins", 2);
+    ASSERT_TRUE(SaveLoad::Save());
+    EXPECT_EQ(inode(BackupFile()), firstInode);
+    EXPECT_NE(inode(SaveFile()), firstInode);
+    EXPECT_EQ(ReadRaw(BackupFile()), first);
+    EXPECT_TRUE(FilesStartingWith("SaveData.sav.bak.tmp-").empty());
+
+    struct stat here {}, shm {};
+    if (::stat(Saves().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/duskmere-save-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::filesystem::path elsewhere = pattern;
+    const std::string second = ReadRaw(SaveFile());
+    WriteRaw(elsewhere, second);
+    std::filesystem::remove(SaveFile());
+    std::filesystem::create_symlink(elsewhere, SaveFile());
+    SaveLoad::SetLong("Coins", 3);
+    const bool saved = SaveLoad::Save();
+    const std::string elsewhereAfter = ReadRaw(elsewhere);
+    std::filesystem::remove(elsewhere);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(std::filesystem::is_symlink(BackupFile()));
+    EXPECT_EQ(ReadRaw(BackupFile()), second);
+    EXPECT_EQ(elsewhereAfter, second);
     FreshProcess();
     EXPECT_EQ(SaveLoad::GetLong("Coins"), 3);
 }
