@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kFirstChildRoom = 8;
+
 std::string LastSegment(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -71,6 +73,8 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, Scene* scene)
     if (parent) {
         go->m_scene = parent->GetGameObject()->m_scene;
         go->m_transform.m_parent = parent;
+        // Built objects mostly take several children at once: room for a few at the first.
+        if (parent->m_children.capacity() == 0) parent->m_children.reserve(kFirstChildRoom);
         parent->m_children.push_back(&go->m_transform);
     } else {
         go->m_scene = scene ? scene : TargetScene();

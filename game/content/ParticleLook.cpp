@@ -1,5 +1,7 @@
 #include "game/content/ParticleLook.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -10,6 +12,11 @@
 namespace duskmere {
 
 engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const ParticleLook& kLook, int iSortingLayer) {
+    return ApplyParticleLook(kObject, kLook, iSortingLayer, ArtManifest::Of(kObject.GetEngine()).Sprite(kLook.sSprite));
+}
+
+engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const ParticleLook& kLook, int iSortingLayer,
+                                          engine::SpritePtr kSprite) {
     auto* ps = kObject.GetComponent<engine::ParticleSystem>();
     if (!ps) ps = kObject.AddComponent<engine::ParticleSystem>();
     ps->SetPlayOnAwake(false);
@@ -29,7 +36,7 @@ engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const Par
 
     auto* look = kObject.GetComponent<engine::ParticleSystemRenderer>();
     if (!look) look = kObject.AddComponent<engine::ParticleSystemRenderer>();
-    look->SetSprite(ArtManifest::Of(kObject.GetEngine()).Sprite(kLook.sSprite));
+    look->SetSprite(std::move(kSprite));
     look->SetAdditive(kLook.bAdditive);
     look->SetSortingLayer(iSortingLayer);
     look->SetSortingOrder(kLook.iSortingOrder);

@@ -11,6 +11,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "game/core/EnumNames.h"
 
 namespace engine {
@@ -76,6 +77,10 @@ struct ParticleLook {
 // Never plays on awake: the owner plays it.
 engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const ParticleLook& kLook,
                                           int iSortingLayer);
+// Same, with the look's sprite already looked up in the engine's art (builders that make
+// many copies of one effect look it up once).
+engine::ParticleSystem* ApplyParticleLook(engine::GameObject& kObject, const ParticleLook& kLook,
+                                          int iSortingLayer, engine::SpritePtr kSprite);
 
 // The look of that effect in the engine's content; the default row while no content is
 // installed (tests that build objects in code).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -40,9 +41,9 @@ calyx::SpriteAnimationDataPtr KindClip(const ArtManifest& kArt, const std::strin
 }
 
 engine::ParticleSystem* MakeEffect(engine::Engine& kEngine, engine::Transform* tParent, const char* sName,
-                                   const ParticleLook& kLook) {
+                                   const ParticleLook& kLook, engine::SpritePtr kSprite) {
     engine::GameObject* o = kEngine.CreateGameObject(sName, tParent);
-    return ApplyParticleLook(*o, kLook, sorting::kEffects);
+    return ApplyParticleLook(*o, kLook, sorting::kEffects, std::move(kSprite));
 }
 
 // One-shot and looping looks of the kinds' own behaviours, in the board's palette.
@@ -87,7 +88,7 @@ BaseEnemy* AddBehaviour(engine::GameObject& oRoot, eEnemyType eKind, engine::Tra
     engine::Transform* tRoot = oRoot.GetTransform();
     auto clip = [&](const char* sName) { return KindClip(kArt, sFolder, sName); };
     auto fx = [&](engine::Transform* tParent, const char* sName, const ParticleLook& kLook) {
-        return MakeEffect(kEngine, tParent, sName, kLook);
+        return MakeEffect(kEngine, tParent, sName, kLook, kArt.Sprite(kLook.sSprite));
     };
     using namespace palette;
 
@@ -225,6 +226,11 @@ struct KindArt {
     calyx::SpriteAnimationDataPtr kDie;
     calyx::AudioClipVariants kBattlecry;
     calyx::AudioClipVariants kDeath;
+    // The sprites of the buff effects' looks.
+    engine::SpritePtr kFrozen;
+    engine::SpritePtr kSlowDown;
+    engine::SpritePtr kSpeedUp;
+    engine::SpritePtr kShield;
 
     const KindArt& For(engine::Engine& kEngine, eEnemyType eKind) {
         const ArtManifest& kNowArt = ArtManifest::Of(kEngine);
@@ -245,6 +251,10 @@ struct KindArt {
         kDie = KindClip(kNowArt, sFolder, "death");
         kBattlecry = GameContent::Sounds(kEngine, "Enemies/BattleCry");
         kDeath = GameContent::Sounds(kEngine, "Enemies/Death");
+        kFrozen = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::Frozen).sSprite);
+        kSlowDown = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::SlowDown).sSprite);
+        kSpeedUp = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::SpeedUp).sSprite);
+        kShield = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::Shield).sSprite);
         bResolved = true;
         return *this;
     }
@@ -319,10 +329,14 @@ void BuildEnemy(engine::GameObject& oRoot, eEnemyType eKind, KindArt& kKindArt) 
     kEnemy->m_kAnimDie = kArt.kDie;
     kRenderer->SetSprite(kEnemy->m_kAnimWalk->m_asFrames.front());
     kEnemy->m_fDeathFadeDuration = bBoss ? 0.6f : 0.3f;
-    kEnemy->m_kVFXFrozen = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Frozen", ParticleLookOf(kEngine, eParticleLook::Frozen));
-    kEnemy->m_kVFXSlowDown = MakeEffect(kEngine, tRoot, "VFX_SlowDown", ParticleLookOf(kEngine, eParticleLook::SlowDown));
-    kEnemy->m_kVFXSpeedUp = MakeEffect(kEngine, oHit->GetTransform(), "VFX_SpeedUp", ParticleLookOf(kEngine, eParticleLook::SpeedUp));
-    kEnemy->m_kVFXShield = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Shield", ParticleLookOf(kEngine, eParticleLook::Shield));
+    kEnemy->m_kVFXFrozen = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Frozen",
+                                      ParticleLookOf(kEngine, eParticleLook::Frozen), kArt.kFrozen);
+    kEnemy->m_kVFXSlowDown = MakeEffect(kEngine, tRoot, "VFX_SlowDown", ParticleLookOf(kEngine, eParticleLook::SlowDown),
+                                        kArt.kSlowDown);
+    kEnemy->m_kVFXSpeedUp = MakeEffect(kEngine, oHit->GetTransform(), "VFX_SpeedUp",
+                                       ParticleLookOf(kEngine, eParticleLook::SpeedUp), kArt.kSpeedUp);
+    kEnemy->m_kVFXShield = MakeEffect(kEngine, oHit->GetTransform(), "VFX_Shield",
+                                      ParticleLookOf(kEngine, eParticleLook::Shield), kArt.kShield);
     kEnemy->Battlecry() = kArt.kBattlecry;
     kEnemy->m_kSFXDeath = kArt.kDeath;
     kEnemy->m_eHapticCenterReached = bBoss ? calyx::eHaptic::HeavyImpact : calyx::eHaptic::MediumImpact;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "duskmere/BuildConfig.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/calyx/animation/SpriteAnimation.h"
 #include "game/content/ArtManifest.h"
+#include "game/content/ParticleLook.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyDataManager.h"
 #include "game/enemies/EnemyTemplates.h"
@@ -84,6 +86,17 @@ TEST(EnemyKindArt, CopiesShareTheKindsArtAndSeeArtInstalledLater) {
     ASSERT_NE(walk, nullptr);
     EXPECT_GT(walk->m_asFrames.size(), 1u);
     EXPECT_EQ(walkOf(engine.Instantiate(kind)), walk);
+
+    // The buff effects draw the art's sprite of their look, not the placeholder seen first.
+    auto frozenSpriteOf = [&](engine::GameObject* o) -> engine::SpritePtr {
+        BaseEnemy* e = o ? o->GetComponent<BaseEnemy>() : nullptr;
+        engine::ParticleSystem* fx = e ? e->m_kVFXFrozen.Get() : nullptr;
+        auto* look = fx ? fx->GetGameObject()->GetComponent<engine::ParticleSystemRenderer>() : nullptr;
+        return look ? look->GetSprite() : nullptr;
+    };
+    const auto frozen = ArtManifest::Of(engine).Sprite(ParticleLookOf(engine, eParticleLook::Frozen).sSprite);
+    ASSERT_TRUE(ArtManifest::Of(engine).HasSprite(frozen->Path()));
+    EXPECT_EQ(frozenSpriteOf(engine.Instantiate(kind)), frozen);
 }
 
 }  // namespace
