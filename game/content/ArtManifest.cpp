@@ -74,6 +74,13 @@ int CaseCompare(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// FNV-1a of the name with ASCII letters lowered.
+std::uint32_t CaseHash(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ Lower(c)) * 16777619u;
+    return h;
+}
+
 // Sorts by name without regard to case and keeps one entry per name, the last in the file.
 template <class T, class NameOf>
 void SortKeepingLast(std::vector<T>& items, NameOf nameOf) {
@@ -122,6 +129,7 @@ std::string ArtManifest::ParseWithGeneralParser(const std::string& sText, const 
 
 std::string ArtManifest::ParseText(std::string sText, const std::string& sFile, bool bQuick) {
     m_kSprites.clear();
+    m_aiSpriteSlots.clear();
     m_kSequences.clear();
     m_kText.reset();
     auto text = std::make_shared<Text>();
@@ -130,6 +138,7 @@ std::string ArtManifest::ParseText(std::string sText, const std::string& sFile, 
         // Anything the fast reader does not take is read as a document, which also words
         // the problem.
         m_kSprites.clear();
+        m_aiSpriteSlots.clear();
         m_kSequences.clear();
         std::optional<json> quick = bQuick ? calyx::QuickParseJson(sText) : std::nullopt;
         json root = quick ? std::move(*quick) : json::parse(sText, nullptr, false);
@@ -140,6 +149,7 @@ std::string ArtManifest::ParseText(std::string sText, const std::string& sFile, 
     // A broken file keeps nothing, so no half of it is ever drawn.
     if (!sError.empty()) {
         m_kSprites.clear();
+        m_aiSpriteSlots.clear();
         m_kSequences.clear();
         return sError;
     }
@@ -355,6 +365,14 @@ void ArtManifest::SetSprites(std::vector<SpriteRecord>& records) {
     m_kSprites.reserve(block->size());
     for (const engine::Sprite& sprite : *block) m_kSprites.emplace_back(block, &sprite);
     SortKeepingLast(m_kSprites, [](const engine::SpritePtr& p) -> std::string_view { return p->Path(); });
+    std::size_t size = 16;
+    while (size < 2 * m_kSprites.size()) size *= 2;
+    m_aiSpriteSlots.assign(size, 0);
+    for (std::size_t i = 0; i < m_kSprites.size(); ++i) {
+        std::size_t at = CaseHash(m_kSprites[i]->Path()) & (size - 1);
+        while (m_aiSpriteSlots[at] != 0) at = (at + 1) & (size - 1);
+        m_aiSpriteSlots[at] = static_cast<std::uint32_t>(i + 1);
+    }
 }
 
 void ArtManifest::SetSequences(std::vector<NamedSequence>& sequences) {
@@ -363,9 +381,13 @@ void ArtManifest::SetSequences(std::vector<NamedSequence>& sequences) {
 }
 
 const engine::SpritePtr* ArtManifest::FindSprite(std::string_view sName) const {
-    auto it = std::lower_bound(m_kSprites.begin(), m_kSprites.end(), sName,
-                               [](const engine::SpritePtr& p, std::string_view n) { return CaseCompare(p->Path(), n) < 0; });
-    return it != m_kSprites.end() && CaseCompare((*it)->Path(), sName) == 0 ? &*it : nullptr;
+    if (m_aiSpriteSlots.empty()) return nullptr;
+    const std::size_t mask = m_aiSpriteSlots.size() - 1;
+    for (std::size_t at = CaseHash(sName) & mask; m_aiSpriteSlots[at] != 0; at = (at + 1) & mask) {
+        const engine::SpritePtr& sprite = m_kSprites[m_aiSpriteSlots[at] - 1];
+        if (CaseCompare(sprite->Path(), sName) == 0) return &sprite;
+    }
+    return nullptr;
 }
 
 const ArtManifest::NamedSequence* ArtManifest::FindSequence(std::string_view sName) const {

@@ -7,6 +7,7 @@
 // loaded manifest when it registers itself. Without one (tests built in code), a sprite is
 // made from its name alone and a sequence is missing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ private:
 
     // Both sorted by name without regard to case, one entry per name (the last in the file).
     std::vector<engine::SpritePtr> m_kSprites;
+    // Positions in m_kSprites plus one (0: empty), placed by the case-blind hash of the
+    // name, so builders' lookups skip the binary search; a power of two in size.
+    std::vector<std::uint32_t> m_aiSpriteSlots;
     std::vector<NamedSequence> m_kSequences;
     std::shared_ptr<Text> m_kText;  // the file's text and, once asked for, its document
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "duskmere/BuildConfig.h"
 #include "game/content/ArtManifest.h"
 
@@ -138,6 +140,28 @@ TEST(ArtManifest, TheShippedArtHasEverySequenceTheGameAsksFor) {
         EXPECT_NE(art.Clip(name), nullptr) << name;
     EXPECT_TRUE(art.Loops("bodrin/sleep"));
     EXPECT_FALSE(art.Loops("enemies/HalfStep/death"));
+}
+
+// Every one of the shipped manifest's hundreds of names is found, in its own case and in
+// capitals, and near misses are not.
+TEST(ArtManifest, EveryShippedSpriteIsFoundByItsNameInAnyCase) {
+    ArtManifest art;
+    ASSERT_EQ(art.LoadFile(build::kSourceContentDir), "");
+    const auto doc = art.Document();
+    ASSERT_NE(doc, nullptr);
+    std::size_t names = 0;
+    for (const auto& sprite : (*doc)["sprites"]) {
+        const std::string name = sprite["name"].get<std::string>();
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ASSERT_TRUE(art.HasSprite(name)) << name;
+        EXPECT_EQ(art.Sprite(upper)->Path(), name);
+        EXPECT_FALSE(art.HasSprite(name + "~")) << name;
+        EXPECT_FALSE(art.HasSprite("~" + name)) << name;
+        ++names;
+    }
+    EXPECT_EQ(names, art.SpriteCount());
+    EXPECT_GT(names, 500u);
 }
 
 }  // namespace

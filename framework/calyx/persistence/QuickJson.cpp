@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calyx {
 namespace {
@@ -41,6 +46,7 @@ void Utf8(unsigned cp, std::string& s) {
     }
 }
 
+#if !defined(__SSE2__)
 // True when none of the eight bytes at p ends a plain run of a string: no quote, backslash,
 // control character or byte of a multi-byte sequence.
 bool PlainWord(const char* p) {
@@ -52,6 +58,7 @@ bool PlainWord(const char* p) {
     const bool bControl = ((v - kOnes * 0x20) & ~v & kHigh) != 0;  // a byte below 0x20
     return !bHigh && !bControl && !hasZero(v ^ (kOnes * '"')) && !hasZero(v ^ (kOnes * '\\'));
 }
+#endif
 
 // Bytes a plain run of a string goes on over.
 constexpr auto kPlainByte = [] {
@@ -59,6 +66,26 @@ constexpr auto kPlainByte = [] {
     for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
     return plain;
 }();
+
+// The end of the plain run of a string's bytes from p: its first quote, backslash, control
+// or non-ASCII byte, or end. Sixteen bytes at a time where the machine has SSE2.
+const char* PlainRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A signed compare, so bytes from 0x80 count as below a space too.
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop)); mask != 0) return p + std::countr_zero(mask);
+        p += 16;
+    }
+#else
+    while (end - p >= 8 && PlainWord(p)) p += 8;
+#endif
+    while (p < end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
 
 // Powers of ten a double holds exactly.
 constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -191,8 +218,7 @@ bool JsonCursor::StringView(std::string_view& out) {
     const char* start = ++m_p;
     // Most strings hold no escape: their text is read where it lies.
     while (true) {
-        while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
-        while (m_p < m_end && kPlainByte[static_cast<unsigned char>(*m_p)]) ++m_p;
+        m_p = PlainRunEnd(m_p, m_end);
         if (m_p == m_end) return Fail();
         const unsigned char c = static_cast<unsigned char>(*m_p);
         if (c == '"') {
@@ -214,11 +240,9 @@ bool JsonCursor::StringView(std::string_view& out) {
 
 bool JsonCursor::StringTail(std::string& s) {
     while (true) {
-        // The plain run up to the next quote, escape, control or non-ASCII byte; eight bytes
-        // at a time while none of them is one of those.
+        // The plain run up to the next quote, escape, control or non-ASCII byte.
         const char* start = m_p;
-        while (m_end - m_p >= 8 && PlainWord(m_p)) m_p += 8;
-        while (m_p < m_end && kPlainByte[static_cast<unsigned char>(*m_p)]) ++m_p;
+        m_p = PlainRunEnd(m_p, m_end);
         s.append(start, static_cast<std::size_t>(m_p - start));
         if (m_p == m_end) return Fail();
         const unsigned char c = static_cast<unsigned char>(*m_p);

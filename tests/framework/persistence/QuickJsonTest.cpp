@@ -115,6 +115,33 @@ TEST(QuickJson, GivesTheGeneralParsersDocumentOrNothing) {
     }
 }
 
+// Strings are scanned many bytes at a time: a byte that ends a plain run is found at every
+// place in a block, and the rest of the text read on from it.
+TEST(QuickJson, FindsEveryKindOfStopByteWhereverItFallsInAString) {
+    const std::string stops[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "\xC3\xA9", "\xE4\xB8\xAD", "\x7F", "~"};
+    for (const std::string& stop : stops) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string text = "[\"" + std::string(at, 'a') + stop + std::string(40 - at, 'b') + "\", 1]";
+            const auto quick = calyx::QuickParseJson(text);
+            ASSERT_TRUE(quick) << text;
+            EXPECT_TRUE(Same(*quick, json::parse(text))) << text;
+            std::string owned = text;
+            const auto tree = calyx::JsonTree::Parse(owned);
+            ASSERT_TRUE(tree) << text;
+            EXPECT_TRUE(SameTree(tree->Root(), json::parse(text))) << text;
+        }
+    }
+    // A control byte or a broken sequence is refused at any place too.
+    for (const std::string& bad : {std::string("\t"), std::string("\x01"), std::string("\xC3"), std::string("\x80")}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string text = "[\"" + std::string(at, 'a') + bad + std::string(40 - at, 'b') + "\"]";
+            EXPECT_FALSE(calyx::QuickParseJson(text)) << at;
+            std::string owned = text;
+            EXPECT_FALSE(calyx::JsonTree::Parse(owned)) << at;
+        }
+    }
+}
+
 // Both ways of making a tree hold the general parser's document (a repeated key keeps its
 // last value; strings with escapes are decoded, the rest read in place and kept when the
 // text moves into the tree).
