@@ -7,6 +7,16 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnFrame() {
+    m_noFrame = true;
+    if (m_engine) m_engine->DropFrameHook(*this);
+}
+
+void Component::OnLateFrame() {
+    m_noLateFrame = true;
+    if (m_engine) m_engine->DropLateFrameHook(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

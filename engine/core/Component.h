@@ -72,9 +72,9 @@ private:
     friend class RoutineScheduler;
 
     // Overrides may be protected; these are private so that no override calls them: the
-    // first call of one of them tells the engine to stop calling it for this component.
-    virtual void OnFrame() { m_noFrame = true; }
-    virtual void OnLateFrame() { m_noLateFrame = true; }
+    // first call of one of them takes this component off the engine's list for that hook.
+    virtual void OnFrame();
+    virtual void OnLateFrame();
 
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr;

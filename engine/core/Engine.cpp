@@ -76,6 +76,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, Scene* scene)
         // Built objects mostly take several children at once: room for a few at the first.
         if (parent->m_children.capacity() == 0) parent->m_children.reserve(kFirstChildRoom);
         parent->m_children.push_back(&go->m_transform);
+        go->RefreshActiveInHierarchy();
     } else {
         go->m_scene = scene ? scene : TargetScene();
         go->m_scene->AddRoot(go);
@@ -135,7 +136,7 @@ bool Engine::Awaken(GameObject& dormant, const GameObject& original, Transform* 
     mine.TouchLayout();
     mine.TouchLayoutPlacement();
     dormant.m_activeSelf = original.m_activeSelf;
-    ++m_activationSerial;
+    dormant.RefreshActiveInHierarchy();
     if (parent) mine.SetParent(parent, keepWorld);
     EndBuild();
     return true;
@@ -182,7 +183,7 @@ GameObject* Engine::Build(const std::string& templatePath, Transform* parent, bo
             go->m_transform.TouchLayout();
             go->m_transform.TouchLayoutPlacement();
             go->m_activeSelf = active;
-            ++m_activationSerial;
+            go->RefreshActiveInHierarchy();
         }
         // At the root, local placement is world placement: SetParent keeps whichever is asked.
         if (parent) go->m_transform.SetParent(parent, keepWorld);
@@ -241,7 +242,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) go->m_destroying = true;
-    ++m_activationSerial;
+    root.RefreshActiveInHierarchy();
 
     // Everything is disabled first, then everything is destroyed, parents before children.
     for (GameObject* go : subtree) {
@@ -414,17 +415,17 @@ void AddTo(std::vector<Component*>& list, std::ptrdiff_t& slot, Component& c) {
     list.push_back(&c);
 }
 
-void RemoveFrom(std::vector<Component*>& list, std::ptrdiff_t& slot, std::size_t& holes) {
+void RemoveFrom(std::vector<Component*>& list, std::ptrdiff_t& slot, std::size_t& holes, Component* vacancy) {
     if (slot < 0) return;
-    list[static_cast<std::size_t>(slot)] = nullptr;
+    list[static_cast<std::size_t>(slot)] = vacancy;
     slot = -1;
     ++holes;
 }
 
 template <class Slot>
-void Compact(std::vector<Component*>& list, std::size_t& holes, Slot slotOf) {
+void Compact(std::vector<Component*>& list, std::size_t& holes, Component* vacancy, Slot slotOf) {
     if (holes == 0) return;
-    std::erase(list, nullptr);
+    std::erase(list, vacancy);
     for (std::size_t i = 0; i < list.size(); ++i) slotOf(*list[i]) = static_cast<std::ptrdiff_t>(i);
     holes = 0;
 }
@@ -437,14 +438,18 @@ void Engine::RegisterFrame(Component& c) {
 }
 
 void Engine::UnregisterFrame(Component& c) {
-    RemoveFrom(m_frameList, c.m_frameSlot, m_frameHoles);
-    RemoveFrom(m_lateList, c.m_lateSlot, m_lateHoles);
+    RemoveFrom(m_frameList, c.m_frameSlot, m_frameHoles, &m_vacancy);
+    RemoveFrom(m_lateList, c.m_lateSlot, m_lateHoles, &m_vacancy);
 }
+
+void Engine::DropFrameHook(Component& c) { RemoveFrom(m_frameList, c.m_frameSlot, m_frameHoles, &m_vacancy); }
+
+void Engine::DropLateFrameHook(Component& c) { RemoveFrom(m_lateList, c.m_lateSlot, m_lateHoles, &m_vacancy); }
 
 void Engine::CompactFrameLists() {
     if (m_iterating > 0) return;
-    Compact(m_frameList, m_frameHoles, [](Component& c) -> std::ptrdiff_t& { return c.m_frameSlot; });
-    Compact(m_lateList, m_lateHoles, [](Component& c) -> std::ptrdiff_t& { return c.m_lateSlot; });
+    Compact(m_frameList, m_frameHoles, &m_vacancy, [](Component& c) -> std::ptrdiff_t& { return c.m_frameSlot; });
+    Compact(m_lateList, m_lateHoles, &m_vacancy, [](Component& c) -> std::ptrdiff_t& { return c.m_lateSlot; });
 }
 
 void Engine::RemoveFromFirstFrameQueue(Component& c) {
@@ -529,13 +534,9 @@ void Engine::Step() {
     // 3
     TickAll(TickStage::BeforeFrame);
     ++m_iterating;
-    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i) {
-        Component* c = m_frameList[i];
-        if (!c || !c->m_started) continue;
-        c->OnFrame();
-        // The empty base hook ran: this component never needs the call.
-        if (c->m_noFrame) RemoveFrom(m_frameList, c->m_frameSlot, m_frameHoles);
-    }
+    // A component leaving the list is replaced by the vacancy, so every entry is a component.
+    for (std::size_t i = 0, n = m_frameList.size(); i < n; ++i)
+        if (Component* c = m_frameList[i]; c->m_started) c->OnFrame();
     --m_iterating;
     // 4
     m_routines.ResumeWaiting();
@@ -543,12 +544,8 @@ void Engine::Step() {
     TickAll(TickStage::AfterRoutines);
     // 6
     ++m_iterating;
-    for (std::size_t i = 0, n = m_lateList.size(); i < n; ++i) {
-        Component* c = m_lateList[i];
-        if (!c || !c->m_started) continue;
-        c->OnLateFrame();
-        if (c->m_noLateFrame) RemoveFrom(m_lateList, c->m_lateSlot, m_lateHoles);
-    }
+    for (std::size_t i = 0, n = m_lateList.size(); i < n; ++i)
+        if (Component* c = m_lateList[i]; c->m_started) c->OnLateFrame();
     --m_iterating;
     // 7
     if (m_presenter) m_presenter->Present(*this);

@@ -164,6 +164,9 @@ private:
 
     void RegisterFrame(Component& c);
     void UnregisterFrame(Component& c);
+    // A component whose base hook ran: it never needs that call again.
+    void DropFrameHook(Component& c);
+    void DropLateFrameHook(Component& c);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void FreeGraveyardIfSafe();
@@ -186,6 +189,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_deadObjects;
     std::vector<std::unique_ptr<Component>> m_deadComponents;
 
+    // Stands in the frame lists for a component that left them: never started, so the walks
+    // pass over it with the check they make anyway.
+    struct Vacancy final : Component {};
+    Vacancy m_vacancy;
     // Enabled components that (as far as seen) override OnFrame / OnLateFrame, in enable order.
     std::vector<Component*> m_frameList;
     std::size_t m_frameHoles = 0;
@@ -204,9 +211,6 @@ private:
     std::vector<Component*> m_syncComponents;
     std::vector<GameObject*> m_syncChildren;
     std::uint64_t m_walkSerial = 0;  // counts SyncObject walks (see EndBuild)
-    // Changes whenever an active flag, a parent or a destroying mark changes: an object's
-    // ActiveInHierarchy seen at an equal value still holds.
-    std::uint64_t m_activationSerial = 1;
 
     int m_buildDepth = 0;
     std::vector<GameObject*> m_buildTouched;

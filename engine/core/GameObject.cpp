@@ -23,21 +23,19 @@ void GameObject::SetLayer(int layer) {
     m_layer = layer;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    // Asked for by every hook dispatch: kept until any flag or parent changes.
-    const std::uint64_t serial = m_engine->m_activationSerial;
-    if (m_activeSeen == serial) return m_activeCached;
-    bool active = m_activeSelf && !m_destroying;
-    if (active && m_transform.m_parent) active = m_transform.m_parent->m_gameObject->ActiveInHierarchy();
-    m_activeCached = active;
-    m_activeSeen = serial;
-    return active;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform.m_parent;
+    const bool active = m_activeSelf && !m_destroying && (!parent || parent->m_gameObject->m_activeInHierarchy);
+    // Unchanged: the children were in line with this value.
+    if (active == m_activeInHierarchy) return;
+    m_activeInHierarchy = active;
+    for (Transform* child : m_transform.m_children) child->m_gameObject->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroying) return;
     m_activeSelf = active;
-    ++m_engine->m_activationSerial;
+    RefreshActiveInHierarchy();
     m_engine->SyncObject(*this);
 }
 

@@ -37,8 +37,9 @@ public:
 
     // The object's own flag, regardless of its parents.
     bool ActiveSelf() const { return m_activeSelf; }
-    // The object and all its parents are active (and it is not being destroyed).
-    bool ActiveInHierarchy() const;
+    // The object and all its parents are active (and it is not being destroyed). Kept up to
+    // date as flags and parents change: asked for by every hook dispatch and many routines.
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     Transform* GetTransform() { return &m_transform; }
@@ -114,6 +115,9 @@ private:
     GameObject(Engine& engine, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // Brings ActiveInHierarchy of this object and its subtree in line after its own flag, its
+    // destroying mark or its parent changed (every other object is in line already).
+    void RefreshActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -134,9 +138,8 @@ private:
     bool m_destroying = false;
     bool m_pendingDestroy = false;
     std::size_t m_slot = 0;  // index in the engine's object table
-    std::uint64_t m_walked = 0;
-    mutable std::uint64_t m_activeSeen = 0;  // the activation serial m_activeCached was read at
-    mutable bool m_activeCached = false;  // the engine's walk count when SyncObject last walked it
+    std::uint64_t m_walked = 0;  // the engine's walk count when SyncObject last walked it
+    bool m_activeInHierarchy = true;
     Transform m_transform;
     // A final type is told by its exact type, without walking the class tree.
     template <class T>

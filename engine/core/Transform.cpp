@@ -234,7 +234,7 @@ void Transform::DetachFromParent() {
         if (it != list.end()) list.erase(it);
         m_parent = nullptr;
         ++m_gameObject->m_engine->m_hierarchySerial;
-        ++m_gameObject->m_engine->m_activationSerial;
+        m_gameObject->RefreshActiveInHierarchy();
         InvalidateWorld();
         TouchLayout();
     } else if (Scene* s = m_gameObject->m_scene) {
@@ -271,8 +271,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent) {
         m_parent = parent;
         ++go.m_engine->m_hierarchySerial;
-        ++go.m_engine->m_activationSerial;
         parent->m_children.push_back(this);
+        go.RefreshActiveInHierarchy();
         // A child lives in its parent's scene.
         SetSceneOfSubtree(parent->m_gameObject->m_scene);
     } else if (go.m_scene) {

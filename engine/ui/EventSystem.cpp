@@ -337,9 +337,15 @@ void EventSystem::Process() {
     if (m_pointerInput) ProcessPointers();
     ProcessKeyboard();
     // By index: a refresh only tints its graphic; one that leaves the list on the way is
-    // erased from it at once, so every entry reached is live.
+    // erased from it at once, so every entry reached is live. Whether any canvas group was
+    // ever made is asked once, and again only after a transition ran.
+    auto groupsPossible = [this] {
+        const CanvasRegistry* registry = CanvasRegistry::Find(m_engine);
+        return registry && registry->HadCanvasGroup();
+    };
+    bool groups = groupsPossible();
     for (std::size_t i = 0; i < m_selectables.size(); ++i)
-        if (Selectable* sel = m_selectables[i]) sel->RefreshState();
+        if (Selectable* sel = m_selectables[i]; sel && sel->RefreshInFrame(groups)) groups = groupsPossible();
 }
 
 }  // namespace engine

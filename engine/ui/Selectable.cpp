@@ -50,12 +50,26 @@ void Selectable::Select() {
     es.SetSelectedGameObject(GetGameObject());
 }
 
-SelectionState Selectable::CurrentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+SelectionState Selectable::CurrentSelectionState() const { return StateFor(IsInteractable()); }
+
+SelectionState Selectable::StateFor(bool interactable) const {
+    if (!interactable) return SelectionState::Disabled;
     if (m_pointerDown || m_pressedHold > 0) return SelectionState::Pressed;
     if (m_hasSelection) return SelectionState::Selected;
     if (m_pointerInside) return SelectionState::Highlighted;
     return SelectionState::Normal;
+}
+
+bool Selectable::RefreshInFrame(bool groupsPossible) {
+    const GameObject* go = GetGameObject();
+    const bool interactable =
+        m_interactable && go && (!groupsPossible || CanvasGroup::GroupsAllowInteraction(*go));
+    const SelectionState state = StateFor(interactable);
+    if (m_hasShown && state == m_shownState) return false;
+    m_shownState = state;
+    m_hasShown = true;
+    DoStateTransition(state, false);
+    return true;
 }
 
 void Selectable::RefreshState(bool instant) {

@@ -105,6 +105,10 @@ private:
     void StepHold(float unscaledDelta) {
         if (m_pressedHold > 0) m_pressedHold -= unscaledDelta;
     }
+    // RefreshState for the UI step, which asks once a frame whether any canvas group exists.
+    // True when it ran a transition.
+    bool RefreshInFrame(bool groupsPossible);
+    SelectionState StateFor(bool interactable) const;
 
     bool m_interactable = true;
     Ref<Graphic> m_targetGraphic;

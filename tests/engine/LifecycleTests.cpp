@@ -253,7 +253,8 @@ TEST(Activation, LayerOutsideRangeIsRefusedAndLogged) {
 }
 
 // The activation each object keeps between changes must read as the walk up its parents
-// would, whatever was changed: flags, parents, destroys, copies built in between.
+// would, whatever was changed: flags, parents, destroys, copies built in between, dormant
+// copies and their awakening.
 TEST(Activation, KeptValueMatchesTheWalkUpTheParentsThroughRandomChanges) {
     Engine engine;
     LogCapture log;  // parents inside their children are refused, with a line
@@ -264,6 +265,10 @@ TEST(Activation, KeptValueMatchesTheWalkUpTheParentsThroughRandomChanges) {
     });
     std::vector<Ref<GameObject>> objects;
     for (int i = 0; i < 12; ++i) objects.emplace_back(engine.CreateGameObject("o" + std::to_string(i)));
+    // Out of the list the changes pick from: the original of the dormant copies and their holder.
+    GameObject* original = engine.Instantiate("Pair");
+    GameObject* holder = engine.CreateGameObject("Holder");
+    holder->SetActive(false);
     auto walked = [](const GameObject& go) {
         for (const Transform* t = go.GetTransform(); t; t = t->Parent())
             if (!t->GetGameObject()->ActiveSelf()) return false;
@@ -278,7 +283,7 @@ TEST(Activation, KeptValueMatchesTheWalkUpTheParentsThroughRandomChanges) {
         GameObject* a = objects[next(static_cast<std::uint32_t>(objects.size()))].Get();
         GameObject* b = objects[next(static_cast<std::uint32_t>(objects.size()))].Get();
         if (!a) continue;
-        switch (next(6)) {
+        switch (next(7)) {
             case 0: case 1: a->SetActive(!a->ActiveSelf()); break;
             case 2: a->GetTransform()->SetParent(b ? b->GetTransform() : nullptr); break;
             case 3: a->GetTransform()->SetParent(nullptr); break;
@@ -290,6 +295,15 @@ TEST(Activation, KeptValueMatchesTheWalkUpTheParentsThroughRandomChanges) {
                 break;
             case 5:
                 if (next(4) == 0) engine.DestroyImmediate(a);
+                break;
+            case 6:
+                if (GameObject* copy = engine.InstantiateDormant(*original, holder->GetTransform())) {
+                    objects.emplace_back(copy);
+                    objects.emplace_back(copy->GetTransform()->GetChild(0)->GetGameObject());
+                    // The original's own flag may change before the copy wakes: the copy takes it then.
+                    if (next(2) == 0) original->SetActive(!original->ActiveSelf());
+                    if (next(2) == 0) engine.Awaken(*copy, *original, b ? b->GetTransform() : nullptr);
+                }
                 break;
         }
         for (const auto& r : objects) {

@@ -625,6 +625,8 @@ void UIGameplayState::RotateRingsByStick() {
     if (!c || c->CircleCount() == 0 || !m->IsMatchRunning() || !calyx::ControllerManager::IsInitializated()) return;
     // With no action held or moved every query below answers false: skip them.
     const bool bAny = calyx::ControllerManager::AnyActionActive();
+    // Nothing to turn and no stick turn to end: the loop below would do nothing.
+    if (!bAny && !m_abStickTurning[0] && !m_abStickTurning[1]) return;
     const bool bSlotHeld = bAny && calyx::ControllerManager::GetButton(Action::ActivateSlot);
     struct Stick {
         int iX, iY, iStep, iFromOutside;
