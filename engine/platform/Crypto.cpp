@@ -1,12 +1,14 @@
 #include "engine/platform/Crypto.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <climits>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Sanitizer.h"
 
 namespace engine {
 
@@ -40,6 +42,11 @@ struct Library {
                        why ? why : "not found");
             return;
         }
+        // The process's end takes OpenSSL's memory back; its own clean-up at exit would first
+        // walk every provider and method store (about a million instructions). Sanitizer builds
+        // keep it, so that they see OpenSSL's memory freed.
+        decltype(&OPENSSL_init_crypto) init = nullptr;
+        if (!kUnderAddressSanitizer && Bind(handle, "OPENSSL_init_crypto", init)) init(OPENSSL_INIT_NO_ATEXIT, nullptr);
         if (!Bind(handle, "EVP_MD_fetch", mdFetch) || !Bind(handle, "EVP_MD_free", mdFree) ||
             !Bind(handle, "EVP_Digest", digest) || !Bind(handle, "EVP_CIPHER_fetch", cipherFetch) ||
             !Bind(handle, "EVP_CIPHER_free", cipherFree) || !Bind(handle, "EVP_CIPHER_CTX_new", ctxNew) ||
