@@ -70,13 +70,32 @@ engine::Routine TowerManager::LoadRoutine() {
             continue;
         }
         m_akTowersMold[Index(eKind)] = kMold;
-        auto pPool = std::make_unique<calyx::Pool<BaseTower>>(kMold, iSize, GetTransform());
-        for (const auto& r : pPool->Elements())
-            if (BaseTower* t = r.Get()) t->Init(GameplayManager());
-        m_apTowers[Index(eKind)] = std::move(pPool);
+        m_apTowers[Index(eKind)] = std::make_unique<calyx::Pool<BaseTower>>(kMold, iSize, GetTransform(), false,
+                                                                            calyx::Pool<BaseTower>::Deferred{});
         co_await engine::NextFrame();
     }
     m_bIsLoaded = true;
+
+    // The pooled copies come one a frame once the match clock runs, kind by kind in the order
+    // above, so the start waits on none of them; a placement that finds no free copy built
+    // builds the next one at once. Their hooks draw nothing and reach nothing outside the
+    // copy, and a copy is handed out in the same array order, so when they are built cannot
+    // change play.
+    while (!gm || gm->GameTimer() <= 0.0f) co_await engine::NextFrame();
+    for (eTowerType eKind : aeUnlocked) {
+        if (!ValidKind(eKind)) continue;
+        while (m_apTowers[Index(eKind)] && m_apTowers[Index(eKind)]->Pending() > 0) {
+            BuildNextTower(eKind);
+            co_await engine::NextFrame();
+        }
+    }
+}
+
+BaseTower* TowerManager::BuildNextTower(eTowerType eKind) {
+    calyx::Pool<BaseTower>* kPool = ValidKind(eKind) ? m_apTowers[Index(eKind)].get() : nullptr;
+    BaseTower* kTower = kPool ? kPool->BuildNext() : nullptr;
+    if (kTower) kTower->Init(GameplayManager());
+    return kTower;
 }
 
 const calyx::Pool<BaseTower>* TowerManager::PoolOf(eTowerType eTower) const {
@@ -105,6 +124,7 @@ BaseTower* TowerManager::PlaceTower(eTowerType eTower, Slot* kSlot) {
         return nullptr;
     }
     BaseTower* kTower = kPool->GetFreeElement();
+    if (!kTower) kTower = BuildNextTower(eTower);
     if (!kTower) {
         engine::Log::Error("TowerManager - PlaceTower(). The pool of {} has no free tower", ToString(eTower));
         return nullptr;

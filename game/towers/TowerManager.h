@@ -92,6 +92,8 @@ private:
 
     std::vector<eTowerType> m_aeTowersTypeOnBattlefield;
     bool m_bIsLoaded = false;
+    // Builds the kind's next pending pooled copy and initialises it; null if none.
+    BaseTower* BuildNextTower(eTowerType eKind);
     std::vector<BaseTower*> m_akActiveTowers;
     std::array<engine::Ref<BaseTower>, kTowerTypeCount> m_akTowersMold;
     std::array<std::unique_ptr<calyx::Pool<BaseTower>>, kTowerTypeCount> m_apTowers;

@@ -28,12 +28,37 @@ public:
         for (int i = 0; i < iSize; ++i) m_aoPool.emplace_back(MakeCopy(oToClone, tParent, bIgnorePosition));
     }
 
+    // Records the template and builds nothing yet: the copies come one at a time through
+    // BuildNext, the same copies in the same array order the constructor above makes at once.
+    struct Deferred {};
+    Pool(T* oToClone, int iSize, engine::Transform* tParent, bool bIgnorePosition, Deferred)
+        : m_iSize(iSize), m_kMold(oToClone), m_tParent(tParent), m_bIgnorePosition(bIgnorePosition) {
+        if (iSize <= 0) {
+            engine::Log::Error("Pool - Init(). Trying to create a pool of 0 elems.");
+            return;
+        }
+        m_aoPool.reserve(static_cast<std::size_t>(iSize));
+        m_iPending = iSize;
+    }
+    // Copies still to be built (a deferred pool's).
+    int Pending() const { return m_iPending; }
+    // Builds the next pending copy; null when none is pending or the copy failed (its slot
+    // then reads null, as in a pool built at once).
+    T* BuildNext() {
+        if (m_iPending <= 0) return nullptr;
+        --m_iPending;
+        T* p = MakeCopy(m_kMold.Get(), m_tParent.Get(), m_bIgnorePosition);
+        m_aoPool.emplace_back(p);
+        return p;
+    }
+
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     Pool(Pool&&) noexcept = default;
     Pool& operator=(Pool&&) noexcept = default;
 
-    bool HasFreeElement() const { return GetFreeElement() != nullptr; }
+    // A pending copy counts as free: it is built free when asked for.
+    bool HasFreeElement() const { return m_iPending > 0 || GetFreeElement() != nullptr; }
 
     // First element, in array order, not active in the hierarchy (a copy under an inactive
     // parent counts as free even with its own flag set).
@@ -75,6 +100,7 @@ public:
     // growing and destroys the surplus at once when shrinking.
     void ExpensiveResize(T* oToClone, int iNewSize, engine::Transform* tParent, bool bIgnorePosition = false) {
         if (iNewSize == m_iSize) return;
+        while (m_iPending > 0) BuildNext();
         const std::size_t uNew = static_cast<std::size_t>(std::max(iNewSize, 0));
         const std::size_t uKeep = std::min(uNew, m_aoPool.size());
         std::vector<engine::Ref<T>> aNew;
@@ -92,6 +118,7 @@ public:
 
     // Destroys every element at once.
     void Clear() {
+        m_iPending = 0;
         for (const auto& r : m_aoPool)
             if (engine::GameObject* o = pooling::ObjectOf(r)) o->GetEngine().DestroyImmediate(o);
         m_aoPool.clear();
@@ -110,6 +137,11 @@ private:
 
     std::vector<engine::Ref<T>> m_aoPool;
     int m_iSize = 0;
+    // What a deferred pool builds its pending copies from.
+    int m_iPending = 0;
+    engine::Ref<T> m_kMold;
+    engine::Ref<engine::Transform> m_tParent;
+    bool m_bIgnorePosition = false;
 };
 
 }  // namespace calyx

@@ -31,6 +31,50 @@ TEST_F(TowerManagerTest, PoolsPerUnlockedKindSizedByTheLevelsSlots) {
     }
 }
 
+// The pooled copies are not built at load: a placement that finds none free builds the next
+// one, in array order, and once the match clock runs the rest come a frame at a time.
+TEST_F(TowerManagerTest, PooledCopiesComeAtPlacementOrOnceTheClockRuns) {
+    LoadTowerMatch({eTowerType::Base, eTowerType::Missile});
+    const calyx::Pool<BaseTower>* base = m_kTowers->PoolOf(eTowerType::Base);
+    const calyx::Pool<BaseTower>* missile = m_kTowers->PoolOf(eTowerType::Missile);
+    ASSERT_TRUE(base && missile);
+    EXPECT_TRUE(base->Elements().empty());
+    EXPECT_EQ(base->Pending(), 3);
+    EXPECT_TRUE(m_kTowers->CanPlaceTower(eTowerType::Base, SlotAt(0)));
+
+    BaseTower* a = Place(eTowerType::Base, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(base->Elements().size(), 1u);
+    EXPECT_EQ(base->Elements()[0].Get(), a);
+    EXPECT_EQ(a->GameplayManager(), m_kGm);
+    // Given back, it is handed out again before another is built.
+    m_kTowers->RemoveTower(a);
+    EXPECT_EQ(Place(eTowerType::Base, 1), a);
+    EXPECT_EQ(base->Pending(), 2);
+    BaseTower* b = Place(eTowerType::Base, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(base->Elements()[1].Get(), b);
+    for (int i = 0; i < 10; ++i) m_engine->Step();
+    EXPECT_EQ(base->Pending(), 1) << "nothing more is built before the clock runs";
+
+    m_kGm->StartMatch();
+    for (int i = 0; i < 30 && (base->Pending() > 0 || missile->Pending() > 0); ++i) m_engine->Step();
+    EXPECT_EQ(base->Pending(), 0);
+    EXPECT_EQ(missile->Pending(), 0);
+    ASSERT_EQ(base->Elements().size(), 3u);
+    ASSERT_EQ(missile->Elements().size(), 3u);
+    for (const auto* pool : {base, missile})
+        for (const auto& r : pool->Elements()) {
+            ASSERT_NE(r.Get(), nullptr);
+            EXPECT_EQ(r.Get()->GameplayManager(), m_kGm) << "every pooled tower is initialised";
+        }
+    EXPECT_FALSE(base->Elements()[2].Get()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(missile->Elements()[0].Get()->TowerType(), eTowerType::Missile);
+    // All three are out: the pool has nothing left to give.
+    EXPECT_NE(Place(eTowerType::Base, 2), nullptr);
+    EXPECT_FALSE(m_kTowers->CanPlaceTower(eTowerType::Base, SlotAt(2)));
+}
+
 TEST_F(TowerManagerTest, PlacementAndRemovalKeepCountsKindsSlotsAndEvents) {
     LoadTowerMatch();
     Listen();
