@@ -93,20 +93,6 @@ constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 
 }  // namespace
 
-JsonCursor::Kind JsonCursor::Peek() {
-    SkipSpace();
-    if (!m_ok || m_p == m_end) return Kind::Bad;
-    switch (*m_p) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't': return Kind::True;
-        case 'f': return Kind::False;
-        case 'n': return Kind::Null;
-        default: return (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) ? Kind::Number : Kind::Bad;
-    }
-}
-
 bool JsonCursor::BeginObject() {
     if (Peek() != Kind::Object || ++m_depth > kMaxDepth) return Fail();
     ++m_p;
@@ -294,61 +280,63 @@ bool JsonCursor::StringTail(std::string& s) {
 bool JsonCursor::Number(JsonNumber& out) {
     if (Peek() != Kind::Number) return Fail();
     const char* start = m_p;
-    bool whole = true;
-    if (*m_p == '-') ++m_p;
+    const bool negative = *m_p == '-';
+    if (negative) ++m_p;
     if (m_p == m_end) return Fail();
+    // The digits' value is gathered while the grammar is checked; it is used only where no
+    // more than 18 of them were read, so it cannot overflow.
+    std::uint64_t value = 0;
+    int digits = 0;
+    const auto digitsOn = [&] {
+        for (; m_p < m_end && *m_p >= '0' && *m_p <= '9'; ++m_p, ++digits)
+            if (digits < 19) value = value * 10 + static_cast<std::uint64_t>(*m_p - '0');
+    };
     if (*m_p == '0') {
         ++m_p;
+        digits = 1;
     } else if (*m_p >= '1' && *m_p <= '9') {
-        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+        digitsOn();
     } else {
         return Fail();
     }
     const char* dot = nullptr;
     bool exponent = false;
+    int fraction = 0;
     if (m_p < m_end && *m_p == '.') {
-        whole = false;
         dot = m_p;
         ++m_p;
         if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
-        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+        const int before = digits;
+        digitsOn();
+        fraction = digits - before;
     }
     if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
-        whole = false;
         exponent = true;
         ++m_p;
         if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
         if (m_p == m_end || *m_p < '0' || *m_p > '9') return Fail();
         while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
     }
+    const bool whole = !dot && !exponent;
     const std::size_t length = static_cast<std::size_t>(m_p - start);
     // Short whole numbers (up to 18 digits cannot overflow) need no conversion call.
-    const bool negative = *start == '-';
-    if (whole && length - (negative ? 1 : 0) <= 18) {
-        std::uint64_t v = 0;
-        for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
+    if (whole && digits <= 18) {
         if (negative) {
             out.kind = JsonNumber::Kind::Integer;
-            out.i = -static_cast<std::int64_t>(v);
+            out.i = -static_cast<std::int64_t>(value);
         } else {
             out.kind = JsonNumber::Kind::Unsigned;
-            out.u = v;
+            out.u = value;
         }
         return true;
     }
     // A plain decimal (no exponent) of at most 15 digits is its digits over a power of ten,
     // both exact in a double, so the one division rounds as strtod rounds.
-    if (dot && !exponent) {
-        const std::size_t digits = length - (negative ? 2 : 1);
-        if (digits <= 15) {
-            std::uint64_t v = 0;
-            for (const char* c = start + (negative ? 1 : 0); c < m_p; ++c)
-                if (c != dot) v = v * 10 + static_cast<std::uint64_t>(*c - '0');
-            const double d = static_cast<double>(v) / kExactTens[m_p - dot - 1];
-            out.kind = JsonNumber::Kind::Float;
-            out.d = negative ? -d : d;
-            return true;
-        }
+    if (dot && !exponent && digits <= 15) {
+        const double d = static_cast<double>(value) / kExactTens[fraction];
+        out.kind = JsonNumber::Kind::Float;
+        out.d = negative ? -d : d;
+        return true;
     }
     // The conversions want a terminated token; numbers are short, so mostly on the stack.
     char acShort[64];

@@ -9,6 +9,7 @@
 // their own records (the art manifest, the localization sheets). It refuses exactly what
 // QuickParseJson refuses; a refused text goes to the general parser as above.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,7 +49,11 @@ public:
     // False once any call met text the quick reader refuses; every later call then fails.
     bool Ok() const { return m_ok; }
     // The kind of the value that comes next (spaces skipped), not consumed.
-    Kind Peek();
+    Kind Peek() {
+        SkipSpace();
+        if (!m_ok || m_p == m_end) return Kind::Bad;
+        return kKindOf[static_cast<unsigned char>(*m_p)];
+    }
 
     // Objects: BeginObject, then NextMember until it gives false (at the closing brace, or on
     // bad text: see Ok()); after each key the caller reads or skips its value.
@@ -73,6 +78,21 @@ public:
     bool Finish();
 
 private:
+    // The kind of value each first byte starts.
+    static constexpr auto kKindOf = [] {
+        std::array<Kind, 256> kinds{};
+        kinds.fill(Kind::Bad);
+        kinds['{'] = Kind::Object;
+        kinds['['] = Kind::Array;
+        kinds['"'] = Kind::String;
+        kinds['t'] = Kind::True;
+        kinds['f'] = Kind::False;
+        kinds['n'] = Kind::Null;
+        kinds['-'] = Kind::Number;
+        for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = Kind::Number;
+        return kinds;
+    }();
+
     // Past a comma before the next member or item: false at the container's close (consumed)
     // or on bad text.
     bool Next(char close);
