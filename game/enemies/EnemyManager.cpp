@@ -198,9 +198,9 @@ BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanc
     BaseEnemy* kBest = nullptr;
     float fBest = fMinDistanceForDetect;
     for (BaseEnemy* e : m_akActiveEnemies) {
-        if (e->IsDead()) continue;
+        // Most enemies are far: the position turns them away before the dead are looked for.
         const engine::Vector3 p = e->GetTransform()->Position();
-        if (OneTermBeyond(vPos, p, fBest)) continue;
+        if (OneTermBeyond(vPos, p, fBest) || e->IsDead()) continue;
         const float d = engine::Vector3::Distance(vPos, p);
         if (d < fBest && d < fMinDistanceForDetect) {
             fBest = d;
