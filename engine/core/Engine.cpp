@@ -476,31 +476,36 @@ void Engine::RunFirstFrames() {
 }
 
 void Engine::TickAll(TickStage stage) {
-    if (m_tickersDirty) {
-        std::erase_if(m_tickers, [](const TickerEntry& e) { return e.ticker == nullptr; });
-        std::stable_sort(m_tickers.begin(), m_tickers.end(),
+    TickerList& list = m_tickers[static_cast<std::size_t>(stage)];
+    if (list.dirty) {
+        std::erase_if(list.entries, [](const TickerEntry& e) { return e.ticker == nullptr; });
+        std::stable_sort(list.entries.begin(), list.entries.end(),
                          [](const TickerEntry& a, const TickerEntry& b) { return a.order < b.order; });
-        m_tickersDirty = false;
+        list.dirty = false;
     }
-    const std::size_t count = m_tickers.size();
+    // Tickers added during the pass wait for the next one.
+    const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (ITicker* t = m_tickers[i].ticker; t && m_tickers[i].stage == stage) t->Tick(m_time);
+        if (ITicker* t = list.entries[i].ticker) t->Tick(m_time);
 }
 
 void Engine::AddTicker(ITicker* ticker, int order, TickStage stage) {
     if (!ticker) return;
-    for (const auto& e : m_tickers)
-        if (e.ticker == ticker) return;
-    m_tickers.push_back({ticker, order, stage});
-    m_tickersDirty = true;
+    for (const TickerList& list : m_tickers)
+        for (const auto& e : list.entries)
+            if (e.ticker == ticker) return;
+    TickerList& list = m_tickers[static_cast<std::size_t>(stage)];
+    list.entries.push_back({ticker, order});
+    list.dirty = true;
 }
 
 void Engine::RemoveTicker(ITicker* ticker) {
-    for (auto& e : m_tickers)
-        if (e.ticker == ticker) {
-            e.ticker = nullptr;
-            m_tickersDirty = true;
-        }
+    for (TickerList& list : m_tickers)
+        for (auto& e : list.entries)
+            if (e.ticker == ticker) {
+                e.ticker = nullptr;
+                list.dirty = true;
+            }
 }
 
 void Engine::ProcessDeferredDestroys() {

@@ -126,7 +126,11 @@ private:
     struct TickerEntry {
         ITicker* ticker;
         int order;
-        TickStage stage;
+    };
+    // One list per stage, each in tick order once tidied.
+    struct TickerList {
+        std::vector<TickerEntry> entries;
+        bool dirty = false;
     };
     struct PendingDestroy {
         Ref<GameObject> object;
@@ -217,8 +221,7 @@ private:
     std::vector<GameObject*> m_buildTouchedSpare;  // the last list's storage, for the next build
     std::vector<Scene*> m_buildScenes;  // scenes being built: new roots go there
 
-    std::vector<TickerEntry> m_tickers;
-    bool m_tickersDirty = false;
+    TickerList m_tickers[2];  // by TickStage
     IInputSource* m_input = nullptr;
     IPresenter* m_presenter = nullptr;
     bool m_stepping = false;

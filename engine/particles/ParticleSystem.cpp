@@ -120,8 +120,11 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * step;
         ++i;
     }
-    m_particles.resize(n);
+    if (n != m_particles.size()) m_particles.resize(n);
+    if (m_emitting) EmitFor(step);
+}
 
+void ParticleSystem::EmitFor(float step) {
     // Emit over the step, cycle by cycle (a long step may cross several).
     float remaining = step;
     while (m_emitting && remaining > 0) {

@@ -139,6 +139,8 @@ private:
         int count;
     };
 
+    // Out of the frame step, which most stopped or idle systems leave at the ageing loop.
+    [[gnu::noinline]] void EmitFor(float step);
     void EmitOver(float t0, float t1, float dt);
     [[gnu::noinline]] void Emit(int count);
 
