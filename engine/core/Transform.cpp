@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -26,14 +25,6 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A placement with no offset, turn or scale maps a finite point onto itself, only a zero's
-// sign may change: the turn adds signed zeros, and the result is always +0 where the point
-// had a zero (taking the point in: the inverse turn's zeros cancel out to +0; taking it out:
-// the zero offset is added last). v + 0 gives those same bits.
-Vector3 PlusZero(Vector3 v) { return v + Vector3{}; }
-
 }  // namespace
 
 Transform::Transform(GameObject& owner) : Object(owner.LivenessBlock()), m_gameObject(&owner) {}
@@ -53,8 +44,6 @@ void Transform::EnsureWorld() const {
         m_worldRotation = m_localRotation;
         m_worldScale = m_localScale;
     }
-    m_plainLocal = SameBits(m_localPosition, Vector3{}) && SameBits(m_localRotation, Quaternion{}) &&
-                   SameBits(m_localScale, Vector3::One());
     m_worldValid = true;
     m_worldTurnValid = true;
 }
@@ -132,16 +121,12 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    // The board's root holder has a plain placement; every enemy step passes through it.
-    Vector3 v = m_worldValid && m_plainLocal && Finite(local)
-                    ? PlusZero(local)
-                    : m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
+    Vector3 v = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
     return m_parent ? m_parent->TransformPoint(v) : v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 v = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    if (m_worldValid && m_plainLocal && Finite(v)) return PlusZero(v);
     return DivLocalScale(LocalRotationInverse() * (v - m_localPosition), m_localScale);
 }
 

@@ -141,8 +141,6 @@ private:
     mutable bool m_worldValid = false;
     // The world rotation and scale are current (may hold while the position is stale).
     mutable bool m_worldTurnValid = false;
-    // No offset, turn or scale (exact bits); known while the world values are current.
-    mutable bool m_plainLocal = false;
     std::uint64_t m_turnSerial = 0;
     mutable Quaternion m_inverseOf;
     mutable Quaternion m_localInverse = Quaternion{}.Inverse();

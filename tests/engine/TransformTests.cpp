@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <cmath>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -252,36 +250,6 @@ TEST_F(Transforms, CachedWorldValuesMatchTheChainWalk) {
             noted[i] = {all[i]->TurnSerial(), now};
         }
     }
-}
-
-// A placement with no offset, turn or scale takes a shortcut; points with zeros of either sign,
-// tiny, huge and non-finite values still come out bit for bit as the full sum gives them.
-TEST_F(Transforms, PlainPlacementsMapPointsLikeTheFullSum) {
-    Transform* root = Make("Root");
-    Transform* plain = Make("Plain", root);
-    Transform* turned = Make("Turned", plain);
-    turned->SetLocalRotation(Quaternion::Euler(0, 90, -90));
-    Transform* leaf = Make("Leaf", turned);
-    leaf->SetLocalPosition({0.5f, -0.25f, 0});
-    const float inf = std::numeric_limits<float>::infinity();
-    const Vector3 points[] = {
-        {0.0f, 0.0f, 0.0f},     {-0.0f, -0.0f, -0.0f}, {-0.0f, 0.0f, 2.5f}, {3, -0.0f, 0},
-        {1e-40f, -1e-40f, 0},   {1.5f, -2, 0.25f},     {3e38f, -3e38f, 1},  {inf, 0, 1},
-        {0, std::nanf(""), -1},
-    };
-    for (Transform* t : {root, plain, turned, leaf}) {
-        (void)t->Position();  // current, so the shortcut is taken where it applies
-        for (const Vector3& p : points) {
-            EXPECT_TRUE(Bits(t->TransformPoint(p), ChainPoint(*t, p)))
-                << t->GetGameObject()->Name() << " out (" << p.x << ", " << p.y << ", " << p.z << ")";
-            EXPECT_TRUE(Bits(t->InverseTransformPoint(p), ChainInversePoint(*t, p)))
-                << t->GetGameObject()->Name() << " in (" << p.x << ", " << p.y << ", " << p.z << ")";
-        }
-    }
-    // A placement that stops being plain stops the shortcut.
-    root->SetLocalPosition({1, 0, 0});
-    EXPECT_TRUE(Bits(leaf->Position(), ChainPosition(*leaf)));
-    EXPECT_TRUE(Bits(root->InverseTransformPoint({-0.0f, 2, 0}), ChainInversePoint(*root, {-0.0f, 2, 0})));
 }
 
 TEST_F(Transforms, MovingAParentMovesCachedChildren) {
