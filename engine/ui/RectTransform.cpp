@@ -85,6 +85,17 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Relayout(changed);
 }
 
+void RectTransform::SetShape(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta) {
+    SyncSelf();
+    const bool changed = !(SameBits(m_anchorMin, anchorMin) && SameBits(m_anchorMax, anchorMax) &&
+                           SameBits(m_pivot, pivot) && SameBits(m_sizeDelta, sizeDelta));
+    m_anchorMin = anchorMin;
+    m_anchorMax = anchorMax;
+    m_pivot = pivot;
+    m_sizeDelta = sizeDelta;
+    Relayout(changed);
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
     SyncSelf();
     return m_anchoredPosition;

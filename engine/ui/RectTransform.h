@@ -36,6 +36,9 @@ public:
     // Size minus the anchors' span of the parent: the size itself when both anchors meet.
     Vector2 SizeDelta() const { return m_sizeDelta; }
     void SetSizeDelta(Vector2 v);
+    // Anchors, pivot and size at once, left as the three setters one after another leave
+    // them: builders set all of them on every new element, and each setter lays it out.
+    void SetShape(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta);
     // Pivot relative to the anchor reference point, in the parent's local units.
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -191,19 +192,24 @@ bool OneTermBeyond(engine::Vector3 a, engine::Vector3 b, float fLimit) {
     if (!(fLimit >= 1e-18f)) return false;
     return std::abs(a.x - b.x) >= fLimit || std::abs(a.y - b.y) >= fLimit;
 }
+float OneTermCut(float fLimit) { return fLimit >= 1e-18f ? fLimit : std::numeric_limits<float>::infinity(); }
 }  // namespace
 
 BaseEnemy* EnemyManager::GetNearestEnemy(engine::Vector3 vPos, float fMinDistanceForDetect) const {
     // The scan below without an exclusion list: every tower runs it every frame.
     BaseEnemy* kBest = nullptr;
     float fBest = fMinDistanceForDetect;
+    // OneTermBeyond with its floor taken once per new best: below the floor only an infinite
+    // term turns an enemy away, which the full test turns away too.
+    float fCut = OneTermCut(fBest);
     for (BaseEnemy* e : m_akActiveEnemies) {
         // Most enemies are far: the position turns them away before the dead are looked for.
         const engine::Vector3 p = e->GetTransform()->Position();
-        if (OneTermBeyond(vPos, p, fBest) || e->IsDead()) continue;
+        if (std::abs(vPos.x - p.x) >= fCut || std::abs(vPos.y - p.y) >= fCut || e->IsDead()) continue;
         const float d = engine::Vector3::Distance(vPos, p);
         if (d < fBest && d < fMinDistanceForDetect) {
             fBest = d;
+            fCut = OneTermCut(fBest);
             kBest = e;
         }
     }

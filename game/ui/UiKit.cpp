@@ -23,9 +23,7 @@ engine::RectTransform* Rect(engine::Engine& e, engine::Component* kParent, const
                             engine::Vector2 vSize, engine::Vector2 vPosition, engine::Vector2 vPivot) {
     engine::GameObject* go = e.CreateGameObject(sName, kParent ? kParent->GetTransform() : nullptr);
     auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->SetAnchors(vAnchor, vAnchor);
-    rt->SetPivot(vPivot);
-    rt->SetSizeDelta(vSize);
+    rt->SetShape(vAnchor, vAnchor, vPivot, vSize);
     rt->SetAnchoredPosition(vPosition);
     return rt;
 }

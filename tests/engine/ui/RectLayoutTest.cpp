@@ -300,3 +300,55 @@ TEST(RectLayoutTest, KeptRectsFollowEverySizeInput) {
         EXPECT_EQ(rects(asked), rects(fresh)) << changes[i].first;
     }
 }
+
+// Setting anchors, pivot and size at once leaves every element bit for bit where the three
+// setters one after another leave it: fresh elements, elements whose Transform was moved by
+// hand first, under stretched, turned and scaled parents, and after the next frame's pass.
+TEST(RectLayoutTest, ShapeAtOnceMatchesTheSettersOneAfterAnother) {
+    struct Case {
+        RectSpec parent, child, shape;
+        bool movedFirst;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, {{0, 0}, {0, 0}, {0, 0}, {30, 40}, {5, 7}}, false},
+        {{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -30}, {}}, {}, {{0.2f, 0.1f}, {0.9f, 0.7f}, {0.3f, 0.8f}, {-3, 11}, {}}, false},
+        {{{1, 0}, {1, 0}, {1, 0}, {333, 77}, {-12.5f, 9}}, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {10, 10}, {1, -1}},
+         {{0.25f, 0.75f}, {0.25f, 0.75f}, {0.1f, 0.9f}, {64.25f, 18.5f}, {-7.75f, 3.125f}}, true},
+        {{{0, 0.5f}, {1, 0.5f}, {0, 0}, {-1, 50}, {3, 4}}, {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {}}, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Engine engine;
+        Canvas* canvas = Canvas::Create(engine);
+        auto* root = canvas->GetRectTransform();
+        std::array<RectTransform*, 2> parents{}, children{};
+        for (std::size_t k = 0; k < 2; ++k) {
+            parents[k] = MakeRect(engine, root, "Parent", c.parent);
+            parents[k]->SetLocalRotationZ(30);
+            parents[k]->SetLocalScale({1.5f, 0.75f, 1});
+            children[k] = MakeRect(engine, parents[k], "Child", c.child);
+            if (c.movedFirst) children[k]->GetTransform()->SetLocalPosition({17.25f, -4.5f, 2});
+        }
+        const RectSpec& s = c.shape;
+        children[0]->SetAnchors(s.anchorMin, s.anchorMax);
+        children[0]->SetPivot(s.pivot);
+        children[0]->SetSizeDelta(s.sizeDelta);
+        children[1]->SetShape(s.anchorMin, s.anchorMax, s.pivot, s.sizeDelta);
+        auto same = [&](const char* when) {
+            const Vector3 a = children[0]->GetTransform()->LocalPosition();
+            const Vector3 b = children[1]->GetTransform()->LocalPosition();
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "case " << i << " " << when;
+            const Vector2 pa = children[0]->AnchoredPosition(), pb = children[1]->AnchoredPosition();
+            EXPECT_TRUE(pa.x == pb.x && pa.y == pb.y) << "case " << i << " " << when;
+            const Rect ra = children[0]->GetRect(), rb = children[1]->GetRect();
+            EXPECT_TRUE(ra.x == rb.x && ra.y == rb.y && ra.width == rb.width && ra.height == rb.height)
+                << "case " << i << " " << when;
+        };
+        same("at once");
+        children[0]->SetAnchoredPosition(s.position);
+        children[1]->SetAnchoredPosition(s.position);
+        same("placed");
+        engine.Step();
+        same("after a frame");
+    }
+}
