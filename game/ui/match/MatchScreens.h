@@ -315,11 +315,12 @@ private:
     void OnSlotDeactivated(Slot* kSlot);
     void OnTowerRemoved(BaseTower* kTower, Slot* kSlot);
     void OnWorldPointerUp(const engine::PointerEventData& data);
-    void RefreshCoins();
+    void RefreshCoins() { RefreshCoins(Match()); }
+    void RefreshCoins(duskmere::GameplayManager* m);
     void BindActions();
     void StepRing(int iRing, int iDirection);
     void MoveSlotHighlight(engine::Vector2 v);
-    void RotateRingsByStick();
+    void RotateRingsByStick(duskmere::GameplayManager* m);
     void VeilLives(bool bVeiled);
     void LayOutTopBar();
     void ConfirmSelection();

@@ -199,11 +199,12 @@ void UIGameplayState::LayOutTopBar() {
 }
 
 void UIGameplayState::OnFrame() {
-    LayOutTopBar();
-    if (IsShown() && !Gated()) RotateRingsByStick();
-    // Values change rarely; the texts only when they do.
-    RefreshCoins();
+    // Looked up once for the frame: nothing below changes the controller.
     GameplayManager* m = Match();
+    LayOutTopBar();
+    if (IsShown() && !Gated()) RotateRingsByStick(m);
+    // Values change rarely; the texts only when they do.
+    RefreshCoins(m);
     if (m_imgWaveDelay && m_fGaugeDuration > 0 && m) {
         const float left = std::max(m_fGaugeEnd - m->GameTimer(), 0.0f);
         m_imgWaveDelay->SetFillAmount(left / m_fGaugeDuration);
@@ -235,8 +236,7 @@ void UIGameplayState::OnFrame() {
     }
 }
 
-void UIGameplayState::RefreshCoins() {
-    GameplayManager* m = Match();
+void UIGameplayState::RefreshCoins(GameplayManager* m) {
     const int coins = m && m->MatchStoreManager() ? m->MatchStoreManager()->Coins() : 0;
     if (coins == m_iShownCoins || !m_tCoins) return;
     m_iShownCoins = coins;
@@ -619,8 +619,7 @@ void UIGameplayState::MoveSlotHighlight(engine::Vector2 v) {
     if (c->SelectedSlot() == before) c->ChangeSlot(v, mk_fWideSlotDirectionAngle);
 }
 
-void UIGameplayState::RotateRingsByStick() {
-    GameplayManager* m = Match();
+void UIGameplayState::RotateRingsByStick(GameplayManager* m) {
     CirclesManager* c = m ? m->CirclesManager() : nullptr;
     if (!c || c->CircleCount() == 0 || !m->IsMatchRunning() || !calyx::ControllerManager::IsInitializated()) return;
     // With no action held or moved every query below answers false: skip them.
