@@ -119,12 +119,9 @@ bool JsonCursor::Next(char close) {
 }
 
 bool JsonCursor::NextMember(std::string& key) {
-    if (!Next('}')) return false;
-    SkipSpace();
-    if (m_p == m_end || *m_p != '"' || !String(key)) return Fail();
-    SkipSpace();
-    if (m_p == m_end || *m_p != ':') return Fail();
-    ++m_p;
+    std::string_view view;
+    if (!NextMemberView(view)) return false;
+    key.assign(view);
     return true;
 }
 
