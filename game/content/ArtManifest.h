@@ -55,6 +55,16 @@ public:
     std::shared_ptr<const nlohmann::json> Document() const;
     std::size_t SequenceCount() const { return m_kSequences.size(); }
 
+    // What a cache of looked-up art was resolved from: the cache is current while the engine's
+    // art is the same manifest with as many sprites and sequences (a default stamp matches none).
+    struct Stamp {
+        const ArtManifest* kOf = nullptr;
+        std::size_t iSprites = 0;
+        std::size_t iSequences = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp CurrentStamp() const { return {this, SpriteCount(), SequenceCount()}; }
+
     // The engine's art, made empty on first use.
     static ArtManifest& Of(engine::Engine& kEngine);
     // Copies kArt into the engine's service.

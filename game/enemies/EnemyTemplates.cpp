@@ -212,11 +212,8 @@ BaseEnemy* AddBehaviour(engine::GameObject& oRoot, eEnemyType eKind, engine::Tra
 // the template and its pool's copies rather than once per copy. Looked up again when the
 // engine's art or content is no longer what it was resolved from.
 struct KindArt {
-    const ArtManifest* kArt = nullptr;
+    ArtManifest::Stamp kStamp;
     const ContentLibrary* kContent = nullptr;
-    std::size_t iSprites = 0;
-    std::size_t iSequences = 0;
-    bool bResolved = false;
 
     engine::SpritePtr kShadow;
     engine::SpritePtr kBarBack;
@@ -235,13 +232,9 @@ struct KindArt {
     const KindArt& For(engine::Engine& kEngine, eEnemyType eKind) {
         const ArtManifest& kNowArt = ArtManifest::Of(kEngine);
         const ContentLibrary* kNowContent = GameContent::Of(kEngine);
-        if (bResolved && kArt == &kNowArt && kContent == kNowContent && iSprites == kNowArt.SpriteCount() &&
-            iSequences == kNowArt.SequenceCount())
-            return *this;
-        kArt = &kNowArt;
+        if (kStamp == kNowArt.CurrentStamp() && kContent == kNowContent) return *this;
+        kStamp = kNowArt.CurrentStamp();
         kContent = kNowContent;
-        iSprites = kNowArt.SpriteCount();
-        iSequences = kNowArt.SequenceCount();
         const std::string sFolder = EnemyDataManager::GetTemplateLocation(eKind);
         kShadow = IsFlyingKind(eKind) ? kNowArt.Sprite("fx/shadow") : nullptr;
         kBarBack = kNowArt.Sprite("ui/lifebar_back");
@@ -255,7 +248,6 @@ struct KindArt {
         kSlowDown = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::SlowDown).sSprite);
         kSpeedUp = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::SpeedUp).sSprite);
         kShield = kNowArt.Sprite(ParticleLookOf(kEngine, eParticleLook::Shield).sSprite);
-        bResolved = true;
         return *this;
     }
 };

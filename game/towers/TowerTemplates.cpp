@@ -54,15 +54,13 @@ engine::AnimationCurve Arc(float fPeak) {
 // The projectile's sprite, looked up by name once for its pool's copies rather than once per
 // copy; looked up again when the engine's art is no longer what it was resolved from.
 struct ProjectileArt {
-    const ArtManifest* kArt = nullptr;
-    std::size_t iSprites = 0;
+    ArtManifest::Stamp kStamp;
     engine::SpritePtr kSprite;
 
     const engine::SpritePtr& For(engine::Engine& kEngine, const char* sName) {
         const ArtManifest& kNow = ArtManifest::Of(kEngine);
-        if (!kSprite || kArt != &kNow || iSprites != kNow.SpriteCount()) {
-            kArt = &kNow;
-            iSprites = kNow.SpriteCount();
+        if (!kSprite || kStamp != kNow.CurrentStamp()) {
+            kStamp = kNow.CurrentStamp();
             kSprite = kNow.Sprite(sName);
         }
         return kSprite;
@@ -142,18 +140,13 @@ calyx::SpriteAnimationDataPtr ShotClip(engine::Engine& kEngine, eTowerType eKind
 // The kind's shot clips, one per level, looked up once for the kind's pool rather than once per
 // copy; looked up again when the engine's art is no longer what they were resolved from.
 struct TowerArt {
-    const ArtManifest* kArt = nullptr;
-    std::size_t iSprites = 0;
-    std::size_t iSequences = 0;
+    ArtManifest::Stamp kStamp;
     std::vector<calyx::SpriteAnimationDataPtr> akShots;
 
     const std::vector<calyx::SpriteAnimationDataPtr>& Shots(engine::Engine& kEngine, eTowerType eKind, std::size_t uLevels) {
         const ArtManifest& kNow = ArtManifest::Of(kEngine);
-        if (akShots.size() != uLevels || kArt != &kNow || iSprites != kNow.SpriteCount() ||
-            iSequences != kNow.SequenceCount()) {
-            kArt = &kNow;
-            iSprites = kNow.SpriteCount();
-            iSequences = kNow.SequenceCount();
+        if (akShots.size() != uLevels || kStamp != kNow.CurrentStamp()) {
+            kStamp = kNow.CurrentStamp();
             akShots.clear();
             for (std::size_t i = 0; i < uLevels; ++i) akShots.push_back(ShotClip(kEngine, eKind, static_cast<int>(i)));
         }
